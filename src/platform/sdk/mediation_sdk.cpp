@@ -209,8 +209,8 @@ void MediationSdk::FinishLoad(MediationAdFormat format, const std::string& ad_un
   }
   state.loaded = true;
   state.paid = false;
-  state.ad =
-      MediationAdInfo{ad_unit, MediationAdFormatText(format), load.network, "", load.revenue};
+  state.ad = MediationAdInfo{ad_unit,      MediationAdFormatText(format),        load.network, "",
+                             load.revenue, "ad-" + std::to_string(++ads_loaded_)};
   // Copied: a handler may load again and change the unit's state.
   MediationAdInfo ad = state.ad;
   switch (format) {
@@ -485,6 +485,7 @@ void MediationSdk::Reset() {
   default_show_ = {};
   initialize_frames_ = 2;
   initialized_ = false;
+  ads_loaded_ = 0;
   fullscreen_busy_ = false;
   playing_ = false;
   revenue_on_worker_ = true;

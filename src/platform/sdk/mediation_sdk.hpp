@@ -60,6 +60,10 @@ struct MediationAdInfo {
   std::string network_name;
   std::string placement;
   double revenue = 0;
+  // Names one loaded ad ("ad-1", "ad-2", ...): every callback about that ad,
+  // from its load to its close and reward, carries the same text. Empty when
+  // no ad is concerned, such as a show refused for want of one.
+  std::string ad_instance_id = {};
 };
 
 struct MediationErrorInfo {
@@ -301,6 +305,7 @@ class MediationSdk {
   ScriptedShow default_show_;
   int initialize_frames_ = 2;
   bool initialized_ = false;
+  uint64_t ads_loaded_ = 0;
   // A fullscreen ad is between its show call and its closing.
   bool fullscreen_busy_ = false;
   bool playing_ = false;

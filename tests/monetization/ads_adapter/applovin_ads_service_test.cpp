@@ -224,6 +224,23 @@ TEST_F(AdsAdapterMediation, RewardedShowGrantsTheRewardWhicheverCallbackComesFir
   EXPECT_EQ(*shows[0].params.Find("placement"), ParamValue("get_booster_game_screen"));
 }
 
+TEST_F(AdsAdapterMediation, ALateRewardOfAnEarlierShowLeavesTheNextShowAlone) {
+  Install();
+  StartAndLoad();
+  // The first ad's reward comes long after its close, when the next ad is up;
+  // the second ad is closed without a reward, much later.
+  sdk().ScriptShows(MediationAdFormat::Rewarded, {{Outcome::HiddenThenReward, 1, 30, 600},
+                                                  {Outcome::HiddenWithoutReward, 1, 1200}});
+  auto first = service->ShowRewardedVideoAsync("get_booster_game_screen");
+  EXPECT_FALSE(Await(first));
+  ASSERT_TRUE(engine->StepUntil([&] { return service->RewardedReady(); }, 600));
+  auto second = service->ShowRewardedVideoAsync("rare_level_popup");
+  engine->StepSeconds(12);
+  EXPECT_TRUE(log->Contains(">>>>Rewarded ad received reward"));
+  EXPECT_FALSE(second.IsCompleted()) << "the second ad is still on screen";
+  EXPECT_FALSE(Await(second));
+}
+
 TEST_F(AdsAdapterMediation, InterstitialShowReportsItsNetworkAndReloadsAfterTheClose) {
   PlayerPrefs::SetInt("last_level_pos", 4);
   Install();

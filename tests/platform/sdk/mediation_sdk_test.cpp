@@ -171,6 +171,30 @@ TEST_F(SdkMediation, RewardedCallbacksFollowTheScriptedOrder) {
   }
 }
 
+TEST_F(SdkMediation, EveryCallbackAboutAnAdNamesThatAd) {
+  std::vector<std::string> ids;
+  auto keep = [&ids](const std::string&, const MediationAdInfo& info) {
+    ids.push_back(info.ad_instance_id);
+  };
+  subscriptions.push_back(sdk.Rewarded.OnAdLoadedEvent.Subscribe(keep));
+  subscriptions.push_back(sdk.Rewarded.OnAdDisplayedEvent.Subscribe(keep));
+  subscriptions.push_back(sdk.Rewarded.OnAdHiddenEvent.Subscribe(keep));
+  subscriptions.push_back(sdk.Rewarded.OnAdReceivedRewardEvent.Subscribe(
+      [&ids](const std::string&, const MediationReward&, const MediationAdInfo& info) {
+        ids.push_back(info.ad_instance_id);
+      }));
+  sdk.SetDefaultLoad({true, 1});
+  for (int round = 0; round < 2; ++round) {
+    sdk.LoadRewardedAd("r");
+    Step(2);
+    sdk.ScriptShows(MediationAdFormat::Rewarded, {{Outcome::HiddenThenReward, 1, 3, 2}});
+    sdk.ShowRewardedAd("r");
+    Step(10);
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"ad-1", "ad-1", "ad-1", "ad-1", "ad-2", "ad-2", "ad-2",
+                                           "ad-2"}));
+}
+
 TEST_F(SdkMediation, RefusedAndFailedShowsReportDisplayFailed) {
   sdk.SetDefaultLoad({true, 1});
   sdk.ShowRewardedAd("r");
@@ -209,7 +233,7 @@ TEST_F(SdkMediation, RevenueOfADisplayedAdComesFromTheSdkThread) {
   sdk.WaitForRevenueDeliveries();
   EXPECT_EQ(paid.load(), 1);
   EXPECT_NE(paid_on, std::this_thread::get_id());
-  EXPECT_EQ(paid_info, (MediationAdInfo{"r", "REWARDED", "NetR", "", 0.0042}));
+  EXPECT_EQ(paid_info, (MediationAdInfo{"r", "REWARDED", "NetR", "", 0.0042, "ad-1"}));
 
   // A test may emit one, with or without an ad info, on the main thread too.
   std::vector<bool> had_info;

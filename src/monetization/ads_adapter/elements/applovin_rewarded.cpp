@@ -33,8 +33,11 @@ void ApplovinRewarded::Init() {
   auto& callbacks = sdk_->Rewarded;
   // Every callback of the format is taken as this element's.
   subscriptions_.Add(
-      callbacks.OnAdLoadedEvent.Subscribe([weak](const std::string&, const MediationAdInfo&) {
-        if (auto self = weak.lock()) self->OnLoadComplete();
+      callbacks.OnAdLoadedEvent.Subscribe([weak](const std::string&, const MediationAdInfo& info) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->loaded_ad_id_ = info.ad_instance_id;
+        self->OnLoadComplete();
       }));
   subscriptions_.Add(callbacks.OnAdLoadFailedEvent.Subscribe(
       [weak](const std::string&, const MediationErrorInfo&) {
@@ -54,7 +57,8 @@ void ApplovinRewarded::Init() {
         Log::Info(std::string(">>>>Rewarded ad failed to display with error code: ") +
                   MediationErrorCodeName(error.code));
         self->on_ad_displayed_subject.OnNext({false, self->placement, info.network_name});
-        self->CompleteShowingFlow();
+        // A refused show names no ad; it can only be the show under way.
+        if (info.ad_instance_id.empty() || self->IsCurrentShow(info)) self->CompleteShowingFlow();
         self->Load().Forget();
       }));
   subscriptions_.Add(
@@ -62,23 +66,31 @@ void ApplovinRewarded::Init() {
         if (weak.lock()) Log::Info(">>>>Rewarded ad clicked");
       }));
   subscriptions_.Add(
-      callbacks.OnAdHiddenEvent.Subscribe([weak](const std::string&, const MediationAdInfo&) {
-        if (auto self = weak.lock()) self->OnHidden();
+      callbacks.OnAdHiddenEvent.Subscribe([weak](const std::string&, const MediationAdInfo& info) {
+        if (auto self = weak.lock()) self->OnHidden(info);
       }));
   subscriptions_.Add(callbacks.OnAdReceivedRewardEvent.Subscribe(
-      [weak](const std::string&, const MediationReward&, const MediationAdInfo&) {
+      [weak](const std::string&, const MediationReward&, const MediationAdInfo& info) {
         auto self = weak.lock();
         if (!self) return;
-        self->_reward_success = true;
-        self->CompleteShowingFlow();
+        // A reward for an ad whose show has ended is too late to count, and
+        // must not count for the show that follows it.
+        if (self->IsCurrentShow(info)) {
+          self->_reward_success = true;
+          self->CompleteShowingFlow();
+        }
         Log::Info(">>>>Rewarded ad received reward");
       }));
 }
 
-void ApplovinRewarded::OnHidden() {
-  if (_reward_show_complete || _reward_success) {
-    CompleteShowingFlow();
-  } else {
+bool ApplovinRewarded::IsCurrentShow(const MediationAdInfo& info) const {
+  return show_open_ && info.ad_instance_id == shown_ad_id_;
+}
+
+void ApplovinRewarded::OnHidden(const MediationAdInfo& info) {
+  // A reward that came first has ended the flow already, and the close of an
+  // ad whose show has ended decides nothing.
+  if (IsCurrentShow(info)) {
     // The reward may still follow the close; the flow ends without one only
     // when it has not come in time.
     std::weak_ptr<ApplovinRewarded> weak = std::static_pointer_cast<ApplovinRewarded>(Self());
@@ -86,8 +98,7 @@ void ApplovinRewarded::OnHidden() {
     platform::core::Engine::Current().Scheduler().PostDelay(
         REWARD_AFTER_CLOSE_SECONDS, platform::core::TimeKind::Unscaled, [weak, generation] {
           auto self = weak.lock();
-          if (self && self->show_generation_ == generation && !self->_reward_show_complete)
-            self->CompleteShowingFlow();
+          if (self && self->show_generation_ == generation) self->CompleteShowingFlow();
         });
   }
   Log::Info(">>>>Rewarded ad dismissed");
@@ -95,8 +106,18 @@ void ApplovinRewarded::OnHidden() {
 }
 
 void ApplovinRewarded::CompleteShowingFlow() {
+  if (!show_open_) return;
+  show_open_ = false;
   if (auto callback = std::exchange(on_show_callback, nullptr)) callback(_reward_success);
   _reward_show_complete = true;
+}
+
+void ApplovinRewarded::OpenShowingFlow() {
+  _reward_show_complete = false;
+  _reward_success = false;
+  show_open_ = true;
+  shown_ad_id_ = loaded_ad_id_;
+  ++show_generation_;
 }
 
 void ApplovinRewarded::Dispose() {
@@ -109,6 +130,7 @@ void ApplovinRewarded::InternalLoad() {
 }
 
 void ApplovinRewarded::InternalShow() {
+  OpenShowingFlow();
   sdk_->ShowRewardedAd(UnitId());
 }
 
@@ -117,9 +139,7 @@ Task<bool> ApplovinRewarded::InternalShowAsync() {
 }
 
 Task<bool> ApplovinRewarded::ShowAndWait(std::shared_ptr<ApplovinRewarded> self) {
-  self->_reward_show_complete = false;
-  self->_reward_success = false;
-  ++self->show_generation_;
+  self->OpenShowingFlow();
   self->sdk_->ShowRewardedAd(self->UnitId());
   ApplovinRewarded* element = self.get();
   co_await platform::task::WaitUntil([element] { return element->_reward_show_complete; });

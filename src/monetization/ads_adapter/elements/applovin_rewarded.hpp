@@ -4,7 +4,8 @@
 // was granted. The SDK may report the reward before or after the close: a
 // close first keeps the flow open for REWARD_AFTER_CLOSE_SECONDS of real time
 // so that a reward that follows still counts; a display failure ends the flow
-// at once without a reward.
+// at once without a reward. Rewards and closes count only for the show of the
+// ad they name, so a late one of an earlier show cannot decide a later show.
 
 #include <cstdint>
 #include <memory>
@@ -46,14 +47,22 @@ class ApplovinRewarded final : public ads::BaseAdElement {
 
  private:
   static platform::task::Task<bool> ShowAndWait(std::shared_ptr<ApplovinRewarded> self);
+  // A show asks the SDK for the ad loaded last; the callbacks of that ad, and
+  // only those, decide the show.
+  void OpenShowingFlow();
   void CompleteShowingFlow();
-  void OnHidden();
+  bool IsCurrentShow(const platform::sdk::MediationAdInfo& info) const;
+  void OnHidden(const platform::sdk::MediationAdInfo& info);
 
   std::shared_ptr<const ApplovinAdElementSettings> _ads_settings;
   bool _reward_show_complete = false;
   bool _reward_success = false;
   // Tells a late close timer of an earlier show from the current one.
   uint64_t show_generation_ = 0;
+  // A show has started and its flow is not complete yet.
+  bool show_open_ = false;
+  std::string loaded_ad_id_;
+  std::string shown_ad_id_;
   platform::sdk::MediationSdk* sdk_;
   platform::rx::CompositeDisposable subscriptions_;
 };
