@@ -183,6 +183,7 @@ bool MediationSdk::IsReady(MediationAdFormat format, const std::string& ad_unit)
 void MediationSdk::StartLoad(MediationAdFormat format, const std::string& ad_unit) {
   units_[{format, ad_unit}].loaded = false;
   ScriptedLoad load = NextLoad(format);
+  if (!load.answers) return;
   Post(load.after_frames, [this, format, ad_unit, load] { FinishLoad(format, ad_unit, load); });
 }
 

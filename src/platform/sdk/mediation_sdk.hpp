@@ -169,6 +169,8 @@ struct ScriptedLoad {
   std::string network = "TestNetwork";
   // What the loaded ad pays when it is displayed.
   double revenue = 0.0005;
+  // False: the SDK never answers this load, neither loaded nor failed.
+  bool answers = true;
 };
 
 // How the next show of a format turns out. An interstitial treats the three

@@ -126,6 +126,13 @@ TEST_F(SdkMediation, LoadsSucceedOrFailAfterTheirScriptedFrames) {
   int frames = FramesUntilHeard(3);
   EXPECT_GE(frames, 55);
   EXPECT_LE(frames, 65);
+
+  // A load scripted never to answer stays unanswered.
+  sdk.ScriptLoads(MediationAdFormat::Interstitial, {ScriptedLoad{.answers = false}});
+  sdk.LoadInterstitial("inter-unit");
+  Step(600);
+  EXPECT_EQ(heard.size(), 3u);
+  EXPECT_FALSE(sdk.IsInterstitialReady("inter-unit"));
 }
 
 TEST_F(SdkMediation, InterstitialShowIsDisplayedThenClosedWithTheOverlayHook) {
