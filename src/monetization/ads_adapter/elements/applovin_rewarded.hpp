@@ -11,15 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "monetization/ads/base_ad_element.hpp"
 #include "monetization/ads_adapter/applovin_settings.hpp"
+#include "monetization/ads_adapter/elements/applovin_ad_element.hpp"
 #include "platform/di/container.hpp"
-#include "platform/rx/composite_disposable.hpp"
 #include "platform/sdk/mediation_sdk.hpp"
 
 namespace monetization::ads_adapter::elements {
 
-class ApplovinRewarded final : public ads::BaseAdElement {
+class ApplovinRewarded final : public ApplovinAdElement {
  public:
   // How long a closed ad still waits for its reward, unscaled seconds.
   static constexpr double REWARD_AFTER_CLOSE_SECONDS = 1.0;
@@ -35,12 +34,9 @@ class ApplovinRewarded final : public ads::BaseAdElement {
 
   bool IsReady() const override;
   ads::AdElementType AdElementType() const override { return ads::AdElementType::Rewarded; }
-  std::string UnitId() const override { return _ads_settings->ElementId().GetId(); }
-  void Init() override;
-  // Unsubscribes from the SDK.
-  void Dispose() override;
 
  protected:
+  void SubscribeToSdk() override;
   void InternalLoad() override;
   void InternalShow() override;
   platform::task::Task<bool> InternalShowAsync() override;
@@ -54,7 +50,6 @@ class ApplovinRewarded final : public ads::BaseAdElement {
   bool IsCurrentShow(const platform::sdk::MediationAdInfo& info) const;
   void OnHidden(const platform::sdk::MediationAdInfo& info);
 
-  std::shared_ptr<const ApplovinAdElementSettings> _ads_settings;
   bool _reward_show_complete = false;
   bool _reward_success = false;
   // Tells a late close timer of an earlier show from the current one.
@@ -63,8 +58,6 @@ class ApplovinRewarded final : public ads::BaseAdElement {
   bool show_open_ = false;
   std::string loaded_ad_id_;
   std::string shown_ad_id_;
-  platform::sdk::MediationSdk* sdk_;
-  platform::rx::CompositeDisposable subscriptions_;
 };
 
 }  // namespace monetization::ads_adapter::elements
