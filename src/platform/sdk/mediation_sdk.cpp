@@ -372,6 +372,31 @@ bool MediationSdk::IsBannerShown(const std::string& ad_unit) const {
   return it != units_.end() && it->second.shown;
 }
 
+void MediationSdk::SetBannerLocalExtraParameter(const std::string& ad_unit, const std::string& key,
+                                                std::any value) {
+  Record("SetBannerLocalExtraParameter", {ad_unit, key});
+  local_extras_[{MediationAdFormat::Banner, ad_unit, key}] = std::move(value);
+}
+
+void MediationSdk::SetInterstitialLocalExtraParameter(const std::string& ad_unit,
+                                                      const std::string& key, std::any value) {
+  Record("SetInterstitialLocalExtraParameter", {ad_unit, key});
+  local_extras_[{MediationAdFormat::Interstitial, ad_unit, key}] = std::move(value);
+}
+
+void MediationSdk::SetRewardedAdLocalExtraParameter(const std::string& ad_unit,
+                                                    const std::string& key, std::any value) {
+  Record("SetRewardedAdLocalExtraParameter", {ad_unit, key});
+  local_extras_[{MediationAdFormat::Rewarded, ad_unit, key}] = std::move(value);
+}
+
+const std::any* MediationSdk::LocalExtraParameter(MediationAdFormat format,
+                                                  const std::string& ad_unit,
+                                                  const std::string& key) const {
+  auto it = local_extras_.find({format, ad_unit, key});
+  return it == local_extras_.end() ? nullptr : &it->second;
+}
+
 void MediationSdk::ShowMediationDebugger() {
   Record("ShowMediationDebugger", {});
   if (writes_to_log_) core::Log::Info("Mediation SDK: the mediation debugger would open here");
@@ -480,6 +505,7 @@ void MediationSdk::Reset() {
   generation_ = std::make_shared<int>(0);
   ClearCalls();
   units_.clear();
+  local_extras_.clear();
   load_script_.clear();
   show_script_.clear();
   default_load_ = {};

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -295,6 +296,25 @@ TEST_F(SdkMediation, BannersLoadOnCreateAndPayOncePerLoadWhileShown) {
                              {"ShowBanner", {"b"}},
                              {"ShowBanner", {"b"}},
                              {"HideBanner", {"b"}}}));
+}
+
+TEST_F(SdkMediation, LocalExtraParametersAreKeptPerFormatUnitAndKey) {
+  sdk.SetInterstitialLocalExtraParameter("i", "bid", std::string("first"));
+  sdk.SetInterstitialLocalExtraParameter("i", "bid", std::string("second"));
+  sdk.SetRewardedAdLocalExtraParameter("r", "bid", 7);
+  sdk.SetBannerLocalExtraParameter("b", "error", std::string("none"));
+  auto text = [this](MediationAdFormat format, const char* unit, const char* key) {
+    const std::any* value = sdk.LocalExtraParameter(format, unit, key);
+    return value ? std::any_cast<std::string>(*value) : std::string("-");
+  };
+  EXPECT_EQ(text(MediationAdFormat::Interstitial, "i", "bid"), "second");
+  EXPECT_EQ(text(MediationAdFormat::Banner, "b", "error"), "none");
+  EXPECT_EQ(text(MediationAdFormat::Rewarded, "i", "bid"), "-");
+  EXPECT_EQ(std::any_cast<int>(*sdk.LocalExtraParameter(MediationAdFormat::Rewarded, "r", "bid")),
+            7);
+  EXPECT_EQ(sdk.Calls().back(), (MediationCall{"SetBannerLocalExtraParameter", {"b", "error"}}));
+  sdk.Reset();
+  EXPECT_EQ(sdk.LocalExtraParameter(MediationAdFormat::Interstitial, "i", "bid"), nullptr);
 }
 
 TEST_F(SdkMediation, ResetDropsPendingCallbacksAndSubscribers) {
