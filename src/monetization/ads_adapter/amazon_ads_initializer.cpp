@@ -26,20 +26,26 @@ bool AmazonAdsInitializer::rewardedLoaded = false;
 
 namespace {
 
-// Runs the action at once when the mediation SDK has started, otherwise when
-// it reports that it has, hearing that report only once.
-void WhenMediationStarted(MediationSdk* mediation_sdk, std::function<void()> action) {
+// Runs the action at once when the mediation SDK has started, otherwise once
+// it reports that it has; the listener for that report goes into the holder
+// and is ended when it has been heard. The holder belongs to the waiting load,
+// so nothing here keeps itself alive.
+void WhenMediationStarted(MediationSdk* mediation_sdk,
+                          const std::weak_ptr<platform::core::DisposablePtr>& holder,
+                          std::function<void()> action) {
   if (mediation_sdk->IsInitialized()) {
     action();
     return;
   }
-  auto subscription = std::make_shared<platform::core::DisposablePtr>();
-  *subscription = mediation_sdk->OnSdkInitializedEvent.Subscribe(
-      [subscription, action = std::move(action)](const platform::sdk::MediationSdkConfiguration&) {
-        // The handler is kept alive by the call that runs it.
-        if (auto held = std::exchange(*subscription, nullptr)) held->Dispose();
+  auto heard = std::make_shared<bool>(false);
+  auto listener = mediation_sdk->OnSdkInitializedEvent.Subscribe(
+      [holder, heard, action = std::move(action)](const platform::sdk::MediationSdkConfiguration&) {
+        if (std::exchange(*heard, true)) return;
+        if (auto held = holder.lock())
+          if (auto subscription = std::exchange(*held, nullptr)) subscription->Dispose();
         action();
       });
+  if (auto held = holder.lock()) *held = std::move(listener);
 }
 
 }  // namespace
@@ -136,20 +142,23 @@ Task<void> AmazonAdsInitializer::LoadBid(BidFormat format, std::string ad_unit_i
                                          std::string slot_id, HeaderBiddingSdk* sdk,
                                          MediationSdk* mediation_sdk) {
   if (LoadedFlag(format)) co_return;
-  RequestBid(format, ad_unit_id, slot_id, sdk, mediation_sdk);
+  auto start_listener = std::make_shared<platform::core::DisposablePtr>();
+  RequestBid(format, ad_unit_id, slot_id, sdk, mediation_sdk, start_listener);
   auto answered = platform::task::WaitUntil([format] { return LoadedFlag(format); });
   co_await answered;
 }
 
-void AmazonAdsInitializer::RequestBid(BidFormat format, const std::string& ad_unit_id,
-                                      const std::string& slot_id, HeaderBiddingSdk* sdk,
-                                      MediationSdk* mediation_sdk) {
+void AmazonAdsInitializer::RequestBid(
+    BidFormat format, const std::string& ad_unit_id, const std::string& slot_id,
+    HeaderBiddingSdk* sdk, MediationSdk* mediation_sdk,
+    const std::shared_ptr<platform::core::DisposablePtr>& start_listener) {
   const std::string word = FormatWord(format);
   // Hands the bid or the error on as the unit's local extra parameter, then
   // marks the format answered.
-  auto hand_on = [format, ad_unit_id, mediation_sdk](const char* key, std::any value) {
+  std::weak_ptr<platform::core::DisposablePtr> holder = start_listener;
+  auto hand_on = [format, ad_unit_id, mediation_sdk, holder](const char* key, std::any value) {
     WhenMediationStarted(
-        mediation_sdk, [format, ad_unit_id, mediation_sdk, key, value = std::move(value)] {
+        mediation_sdk, holder, [format, ad_unit_id, mediation_sdk, key, value = std::move(value)] {
           switch (format) {
             case BidFormat::Banner:
               mediation_sdk->SetBannerLocalExtraParameter(ad_unit_id, key, value);

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/disposable.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/sdk/header_bidding_sdk.hpp"
 #include "platform/sdk/mediation_sdk.hpp"
@@ -103,7 +104,8 @@ class AmazonAdsInitializer final : public platform::core::Component {
                                             platform::sdk::MediationSdk* mediation_sdk);
   static void RequestBid(BidFormat format, const std::string& ad_unit_id,
                          const std::string& slot_id, platform::sdk::HeaderBiddingSdk* sdk,
-                         platform::sdk::MediationSdk* mediation_sdk);
+                         platform::sdk::MediationSdk* mediation_sdk,
+                         const std::shared_ptr<platform::core::DisposablePtr>& start_listener);
   static bool& LoadedFlag(BidFormat format);
   // "banner", "inter" or "rewarded", as the log lines name the format.
   static const char* FormatWord(BidFormat format);
