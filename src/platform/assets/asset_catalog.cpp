@@ -212,24 +212,35 @@ using detail::Operation;
 AssetCatalog* g_current = nullptr;
 std::atomic<std::uint64_t> g_next_id{1};
 
-// Runs the work of a load on the next frame. When the frame loop drops it
-// unrun (the engine went away), the load is ended so that nothing waits on it
-// for ever: a coroutine that awaits a load holds the load's handle, so the
-// two would otherwise keep each other alive.
+// Runs the work of a load on the next frame, or earlier when a caller blocks
+// on the load; it runs once either way. When the frame loop drops it unrun
+// (the engine went away), the load is ended so that nothing waits on it for
+// ever: a coroutine that awaits a load holds the load's handle, so the two
+// would otherwise keep each other alive. The load reaches its work only
+// weakly, since the work holds the load.
 void PostLoadWork(const std::shared_ptr<Operation>& operation, std::function<void()> work) {
-  struct Guard {
+  struct Pending {
     std::shared_ptr<Operation> operation;
+    std::function<void()> work;
     bool ran = false;
-    ~Guard() {
+    void Run() {
+      if (ran) return;
+      ran = true;
+      auto run = std::move(work);
+      work = nullptr;
+      run();
+    }
+    ~Pending() {
       if (!ran) operation->Invalidate();
     }
   };
-  auto guard = std::make_shared<Guard>();
-  guard->operation = operation;
-  core::Engine::Current().Scheduler().PostNextFrame([guard, work = std::move(work)] {
-    guard->ran = true;
-    work();
-  });
+  auto pending = std::make_shared<Pending>();
+  pending->operation = operation;
+  pending->work = std::move(work);
+  operation->run_now = [weak = std::weak_ptr<Pending>(pending)] {
+    if (auto locked = weak.lock()) locked->Run();
+  };
+  core::Engine::Current().Scheduler().PostNextFrame([pending] { pending->Run(); });
 }
 
 }  // namespace
