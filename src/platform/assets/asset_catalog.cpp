@@ -342,6 +342,26 @@ bool AssetCatalog::Release(const void* asset) {
   return true;
 }
 
+AsyncOperationHandle<SceneInstance> AssetCatalog::LoadSceneAsync(const std::string& scene_name,
+                                                                 LoadSceneMode mode,
+                                                                 bool activate_on_load) {
+  auto operation = std::make_shared<Operation>(typeid(SceneInstance));
+  state_->Track(operation);
+  std::weak_ptr<detail::CatalogState> weak = state_;
+  PostLoadWork(operation, [weak, operation, scene_name, mode, activate_on_load] {
+    if (!weak.lock() || operation->Released()) return;
+    int build_index = core::Engine::Current().SceneBuildIndex(scene_name);
+    if (build_index < 0) {
+      operation->Fail("No scene named \"" + scene_name + "\"");
+      return;
+    }
+    auto scene = std::make_shared<SceneInstance>(scene_name, build_index, mode);
+    if (activate_on_load) scene->Activate();
+    operation->Succeed(std::move(scene));
+  });
+  return AsyncOperationHandle<SceneInstance>(operation);
+}
+
 std::shared_ptr<Operation> AssetCatalog::StartResourceLoad(const std::string& path,
                                                            std::type_index type) {
   auto operation = std::make_shared<Operation>(type);
