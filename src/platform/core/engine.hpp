@@ -50,6 +50,9 @@ struct ApplicationInfo {
   bool quit_requested = false;
   // How "open URL" reaches the desktop; the default only logs.
   std::function<void(const std::string&)> open_url;
+  // The phone activity's "move the task to the background"; none on the
+  // desktop, which has no such activity.
+  std::function<void()> move_task_to_back;
 };
 
 // The pointer as the input backend last saw it, in window pixels (y down).
