@@ -4,9 +4,11 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/demo_screen.hpp"
+#include "foundation/utils/camera_snapshot.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/window.hpp"
 
@@ -23,6 +25,8 @@ int main(int, char**) {
   }
   engine.App().open_url = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   window->SyncScreen();
+  foundation::utils::CameraExtensions::UseSnapshotRenderer(
+      std::make_shared<foundation::utils::SdlSnapshotRenderer>(window->Renderer()));
   app::BuildDemoScreen();
   auto drawing = render::AttachToFrameLoop(engine, window->Renderer());
   while (!engine.App().quit_requested) {
@@ -31,5 +35,6 @@ int main(int, char**) {
     window->PaceFrame();
   }
   drawing->Dispose();
+  foundation::utils::CameraExtensions::UseSnapshotRenderer(nullptr);
   return 0;
 }

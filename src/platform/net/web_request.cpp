@@ -221,6 +221,17 @@ class Driver : public std::enable_shared_from_this<Driver> {
 
   size_t Pending() const { return transfers_.size(); }
 
+  // One transfer on its own handle, run to its end on the calling thread.
+  static WebResponse Perform(WebRequest request) {
+    Transfer transfer;
+    transfer.request = std::move(request);
+    transfer.limit = transfer.request.max_response_bytes;
+    Configure(transfer);
+    CURLcode code = curl_easy_perform(transfer.easy);
+    Conclude(transfer, code);
+    return std::move(transfer.response);
+  }
+
  private:
   template <class T>
   static void Set(CURL* easy, CURLoption option, T value) {
@@ -392,6 +403,13 @@ task::Task<WebResponse> Send(WebRequest request, task::CancellationToken token) 
   } catch (...) {
     return task::Task<WebResponse>::FromException(std::current_exception());
   }
+}
+
+WebResponse SendBlocking(WebRequest request) {
+  ValidateUrl(request.url);
+  for (const auto& header : request.headers) ValidateHeader(header);
+  EnsureCurlReady();
+  return Driver::Perform(std::move(request));
 }
 
 size_t PendingRequestCount() {

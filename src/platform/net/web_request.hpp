@@ -82,6 +82,12 @@ struct WebResponse {
 // every network outcome, cancellation included, is a WebResponse.
 task::Task<WebResponse> Send(WebRequest request, task::CancellationToken token = {});
 
+// Runs the transfer to its end on the calling thread, on a handle of its own
+// and with the same rules as Send; needs no engine and blocks for up to the
+// request's time-out. Throws std::invalid_argument when the request cannot be
+// built; every network outcome is a WebResponse.
+WebResponse SendBlocking(WebRequest request);
+
 // Transfers of the current engine that have not ended.
 size_t PendingRequestCount();
 
