@@ -12,6 +12,7 @@
 #include <any>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -139,15 +140,22 @@ inline std::shared_ptr<game::data::IDataHolder> ContentLevelDocument() {
           document.value_or(game::levels::RemoteLevelDataObject{})));
 }
 
+class GameWorld;
+
+struct GameWorldOptions {
+  // Runs before the container starts, to add bindings or watch the world.
+  std::function<void(GameWorld&)> customize;
+  // Off: no connection-lost notice is bound, as before the shell binds one.
+  bool bindConnectionLost = true;
+  bool runStartupData = true;
+};
+
 // One run of the game's root services over the engine's persistent folder;
 // destroying it ends the run. Opening a second one on the same folder is a
 // restart.
 class GameWorld {
  public:
-  // Before Start, for the test to add or replace bindings.
-  using Customize = std::function<void(platform::di::Container&)>;
-
-  explicit GameWorld(const Customize& customize = {}, bool runStartupData = true)
+  explicit GameWorld(GameWorldOptions options = {})
       : prefs(platform::core::Application::persistentDataPath()) {
     using namespace monetization::analytics;
     container = platform::di::Container::CreateRoot();
@@ -155,15 +163,16 @@ class GameWorld {
     container->BindInstance<IAnalyticsElement>(appsflyer);
     container->BindInterfacesTo<AnalyticsService>().AsSingle();
     container->BindInstance<monetization::ads::IAdsService>(ads);
-    container->BindInstance<game::services::IConnectionLostNotifier>(connectionLost);
+    if (options.bindConnectionLost)
+      container->BindInstance<game::services::IConnectionLostNotifier>(connectionLost);
     container->BindInstance(console);
     game::entry::ConfigAssetsInstaller assets(
         {game::data::RemoteValuesConfig::Load(), ContentLevelDocument()});
     assets.InstallBindings(*container);
     game::entry::ProjectGameServicesInstaller().InstallBindings(*container);
-    if (customize) customize(*container);
+    if (options.customize) options.customize(*this);
     container->Start();
-    if (runStartupData) RunStartupData();
+    if (options.runStartupData) RunStartupData();
   }
   ~GameWorld() { container->Dispose(); }
   GameWorld(const GameWorld&) = delete;

@@ -47,8 +47,8 @@ class GameAnalytics : public testing_support::EngineTest {
 
   // A run of the game up to the level being played, as the entry point
   // prepares it.
-  std::unique_ptr<GameWorld> Start(const GameWorld::Customize& customize = {}) {
-    auto world = std::make_unique<GameWorld>(customize);
+  std::unique_ptr<GameWorld> Start() {
+    auto world = std::make_unique<GameWorld>();
     world->Get<game::progress::IUserProgressService>()->Init();
     world->Get<game::progress::IGameProgressService>()->Init();
     world->Get<game::progress::IKeyboardLevelModifyService>()->Init();
