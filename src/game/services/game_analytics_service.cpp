@@ -5,6 +5,7 @@
 #include <exception>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "foundation/prefs/prefs_data.hpp"
 #include "monetization/analytics/analytics_keys.hpp"
