@@ -396,6 +396,31 @@ TEST_F(VortanelLoginServiceTest, SocialLoginReadsTheNestedReply) {
   EXPECT_EQ(login->DefaultAccount().userId, 3);
 }
 
+TEST_F(VortanelLoginServiceTest, SocialAccessTokenIsMaskedInTheRequestLog) {
+  const std::string access_token = "fb-access-6c2e90d4";
+  std::string received;
+  fake.Server().Handle("/morvassel/api/secure/login/facebook", [&received](const auto& request) {
+    received = ordered_json::parse(request.body)["request_data"]["facebook_access_token"];
+    return LoopbackReply::Json(R"({"success":true,"data":{"data":{"token":"tok-F"}}})");
+  });
+  auto task = login->LoginFb(access_token, "af-1");
+  ASSERT_TRUE(Await(task));
+  task.Result();
+  // The backend gets the token; the log only its place.
+  EXPECT_EQ(received, access_token);
+  EXPECT_FALSE(log->Contains(access_token));
+  Lines data_lines;
+  for (const std::string& line : log->Messages(LogLevel::Info))
+    if (line.starts_with("--With Data  ")) data_lines.push_back(line);
+  ASSERT_EQ(data_lines.size(), 1u);
+  const std::string& line = data_lines[0];
+  EXPECT_NE(line.find(R"("facebook_access_token":"***")"), std::string::npos) << line;
+  // Everything else of the body is logged as it was sent.
+  EXPECT_NE(line.find(R"("device_id":"device-42","application_id":)"), std::string::npos) << line;
+  EXPECT_NE(line.find(R"("appsflyer_id":"af-1")"), std::string::npos) << line;
+  EXPECT_NE(line.find(R"(,"sig":")"), std::string::npos) << line;
+}
+
 TEST_F(VortanelLoginServiceTest, LoginOutlivesTheCallersReference) {
   auto task = login->Login("");
   login.reset();
