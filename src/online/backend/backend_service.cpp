@@ -99,6 +99,11 @@ BackendRequestObject BackendService::GetRequest(const BackendRequestParams& para
   return BackendRequestObject(std::move(request_data), std::move(sig));
 }
 
+int BackendService::TimeoutOrFallback(int request_timeout) const {
+  // The HTTP layer reads 0 or less as "no time-out".
+  return request_timeout > 0 ? request_timeout : _fallback_timeout_seconds;
+}
+
 std::optional<ResponseData> BackendService::RefuseWithoutBase(const std::string& route) const {
   if (!BaseUri().empty()) return std::nullopt;
   // The shipped settings name no backend, so a new game plays offline at once.
@@ -114,8 +119,8 @@ Task<std::optional<ResponseData>> BackendService::SendPostAsync(
     return Task<std::optional<ResponseData>>::FromResult(std::move(refused));
   // Built here, before anything suspends, so the caller's record may go away.
   std::string body = GetRequest(params).GetSerializedData();
-  return Post(request_timeout, request_try_count, GetFullRoute(route), std::move(body), {},
-              std::move(cancellation_token));
+  return Post(TimeoutOrFallback(request_timeout), request_try_count, GetFullRoute(route),
+              std::move(body), {}, std::move(cancellation_token));
 }
 
 Task<std::optional<ResponseData>> BackendService::SendPostWithTokenAsync(
@@ -128,8 +133,8 @@ Task<std::optional<ResponseData>> BackendService::SendPostWithTokenAsync(
   if (auto refused = RefuseWithoutBase(route))
     return Task<std::optional<ResponseData>>::FromResult(std::move(refused));
   std::string body = GetRequest(params).GetSerializedData();
-  return Post(request_timeout, request_try_count, GetFullRoute(route), std::move(body),
-              std::move(token), std::move(cancellation_token));
+  return Post(TimeoutOrFallback(request_timeout), request_try_count, GetFullRoute(route),
+              std::move(body), std::move(token), std::move(cancellation_token));
 }
 
 Task<std::optional<ResponseData>> BackendService::Post(int request_timeout, int request_try_count,

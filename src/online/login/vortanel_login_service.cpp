@@ -60,6 +60,11 @@ VortanelLoginService::Settings VortanelLoginService::Settings::FromJson(
     const nlohmann::json& json) {
   Settings settings;
   backend::ReadSetting(json, "_request_timeout", settings._request_timeout);
+  if (settings._request_timeout <= 0) {
+    Log::Warning("Setting \"_request_timeout\" is not above 0 seconds; " +
+                 std::to_string(DEFAULT_REQUEST_TIMEOUT_SECONDS) + " seconds are used");
+    settings._request_timeout = DEFAULT_REQUEST_TIMEOUT_SECONDS;
+  }
   backend::ReadSetting(json, "_request_try_count", settings._request_try_count);
   backend::ReadSetting(json, "_route", settings._route);
   backend::ReadSetting(json, "_route_fb", settings._route_fb);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -487,6 +489,36 @@ TEST_F(VortanelLoginServiceSettingsTest, ShippedSettingsLookUpNothing) {
   EXPECT_EQ(settings.RouteFb(), "api/secure/login/facebook");
   EXPECT_EQ(settings.GetCountryUri(), "");
   EXPECT_EQ(log->AllText(), "");
+}
+
+// A time-out of 0 would let the login wait for ever, so a setting that is
+// missing or unusable takes the default of 10 seconds.
+TEST_F(VortanelLoginServiceSettingsTest, UnusableTimeOutTakesTheDefault) {
+  struct Case {
+    const char* name;
+    // None: no file at all.
+    std::optional<std::string> text;
+    int timeout;
+  };
+  const std::vector<Case> cases = {
+      {"usable", R"({"_request_timeout":4,"_request_try_count":2})", 4},
+      {"missing", R"({"_request_try_count":2})", 10},
+      {"a text", R"({"_request_timeout":"10"})", 10},
+      {"a fraction", R"({"_request_timeout":10.0})", 10},
+      {"zero", R"({"_request_timeout":0})", 10},
+      {"negative", R"({"_request_timeout":-3})", 10},
+      {"null", R"({"_request_timeout":null})", 10},
+      {"not JSON", "_request_timeout = 10", 10},
+      {"absent file", std::nullopt, 10},
+  };
+  const auto file = data_dir.Path() / "vortanel_login_service.json";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    if (c.text) std::ofstream(file) << *c.text;
+    EXPECT_EQ(VortanelLoginService::Settings::Load(file).RequestTimeout(), c.timeout);
+  }
+  EXPECT_EQ(VortanelLoginService::Settings().RequestTimeout(), 10);
 }
 
 TEST_F(VortanelLoginServiceSettingsTest, InstallersWireTheLoginToTheBackend) {
