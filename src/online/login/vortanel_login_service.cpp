@@ -137,19 +137,21 @@ Task<void> VortanelLoginService::Run(std::shared_ptr<VortanelLoginService> self,
 }
 
 void VortanelLoginService::TakeReply(const ordered_json& data) {
+  // The whole reply is read before anything is taken: a reply with an account
+  // that does not read leaves the service without its token too.
+  const bool has_accounts = data.is_object() && data.contains("accounts");
+  std::optional<std::vector<UserInfo>> list;
+  if (has_accounts) {
+    const ordered_json& accounts = *data.find("accounts");
+    if (!accounts.is_null()) {
+      list.emplace();
+      for (const auto& account : accounts.get_ref<const ordered_json::array_t&>())
+        list->push_back(UserInfo::FromJson(account));
+    }
+  }
   const ordered_json* token = Member(data, "token");
   _token = token && token->is_string() ? token->get<std::string>() : std::string();
-  if (!data.is_object() || !data.contains("accounts")) return;
-  const ordered_json& accounts = *data.find("accounts");
-  if (accounts.is_null()) {
-    _accounts.reset();
-    return;
-  }
-  // Read whole before it replaces the list, so a bad account changes nothing.
-  std::vector<UserInfo> list;
-  for (const auto& account : accounts.get_ref<const ordered_json::array_t&>())
-    list.push_back(UserInfo::FromJson(account));
-  _accounts = std::move(list);
+  if (has_accounts) _accounts = std::move(list);
 }
 
 }  // namespace online::login

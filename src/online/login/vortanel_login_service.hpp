@@ -50,7 +50,8 @@ class IVortanelLoginService {
   // Forgets the token.
   virtual void Flush() = 0;
   // A failed login logs "Error while login " and its errors and keeps what
-  // the service had. The task fails only when the reply could not be read.
+  // the service had. The task fails only when the reply could not be read,
+  // an account of it included; the service then keeps what it had too.
   virtual platform::task::Task<void> Login(
       std::string external_analytics_id,
       platform::task::CancellationToken cancellation_token = {}) = 0;

@@ -217,6 +217,11 @@ TEST_F(BackendRemoteConfigResolverTest, RoadsWithoutAGoodReplyFallBackToCacheOrD
       {"login succeeds without a token", [&] { fake.LoginSucceedsWithoutToken(); }, false},
       {"login reply is no JSON",
        [&] { fake.LoginAnswers(LoopbackReply::Text("<html>Bad gateway</html>")); }, false},
+      {"login reply has an account that does not read",
+       [&] {
+         fake.LoginSucceeds("fake-token-1", ordered_json::array({{{"splitId", "two"}}}));
+       },
+       false},
       {"configuration answers 500", [&] { fake.ConfigAnswers(LoopbackReply::Status(500)); }, true},
       {"configuration answers an HTML page with a success status",
        [&] { fake.ConfigAnswers(LoopbackReply::Text("<html><body>Hello</body></html>")); }, true},

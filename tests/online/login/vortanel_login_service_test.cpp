@@ -283,13 +283,22 @@ TEST_F(VortanelLoginServiceTest, UnreadableRepliesEndTheLoginInFailure) {
   EXPECT_THROW(garbage.Result(), nlohmann::json::parse_error);
   EXPECT_EQ(login->LoginToken(), "tok-A");
 
-  // An account that is no account: the token is taken, the list is not.
+  // An account that is no account: the reply does not read whole, so
+  // neither its token nor its list is taken.
   fake.LoginSucceeds("tok-B", ordered_json::array({{{"userId", "seven"}}}));
   auto bad_account = login->Login("");
   ASSERT_TRUE(Await(bad_account));
   EXPECT_THROW(bad_account.Result(), nlohmann::json::type_error);
-  EXPECT_EQ(login->LoginToken(), "tok-B");
+  EXPECT_EQ(login->LoginToken(), "tok-A");
   EXPECT_FALSE(login->Accounts());
+
+  // Nor is one taken from a list that is no list.
+  login = MakeLogin(fake.CountryUrl());
+  fake.LoginSucceeds("tok-C", ordered_json{{"userId", 1}});
+  auto no_list = login->Login("");
+  ASSERT_TRUE(Await(no_list));
+  EXPECT_THROW(no_list.Result(), nlohmann::json::type_error);
+  EXPECT_FALSE(login->LoginToken());
 }
 
 TEST_F(VortanelLoginServiceTest, OfflineFirstRunStoresNoCountryUntilOneIsLearned) {
