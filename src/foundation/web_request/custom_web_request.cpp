@@ -58,9 +58,12 @@ std::string DataForLog(const std::string& data) {
   // Most bodies name no token at all and are logged without being parsed.
   if (ToLower(data).find("token") == std::string::npos) return data;
   ordered_json body = ordered_json::parse(data, nullptr, false);
-  if (body.is_discarded())
-    return "(" + std::to_string(data.size()) +
-           " bytes withheld: they name a token but are no JSON)";
+  if (body.is_discarded()) {
+    std::string withheld = std::to_string(data.size());
+    withheld.insert(withheld.begin(), '(');
+    withheld += " bytes withheld: they name a token but are no JSON)";
+    return withheld;
+  }
   return MaskCredentialMembers(body) ? body.dump() : data;
 }
 
