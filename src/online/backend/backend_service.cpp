@@ -6,6 +6,7 @@
 #include "foundation/utils/custom_md5_encryptor.hpp"
 #include "foundation/web_request/custom_web_request.hpp"
 #include "online/backend/module_settings.hpp"
+#include "online/backend/ordered_json.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 
@@ -161,7 +162,8 @@ std::optional<ResponseData> BackendService::ReadReply(std::string text) {
   // The peer may indent its reply; these characters go even inside strings.
   std::erase_if(text, [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
   if (text.find_first_not_of(" \f\v") == std::string::npos) return std::nullopt;
-  return ResponseData::FromJson(ordered_json::parse(text));
+  // Member order is kept for the cache file, in time linear in the reply.
+  return ResponseData::FromJson(ParseOrderedJson(text));
 }
 
 }  // namespace online::backend
