@@ -428,9 +428,9 @@ class Driver : public std::enable_shared_from_this<Driver> {
       transfer.header_list = grown;
     }
     Set(easy, CURLOPT_HTTPHEADER, transfer.header_list);
-    // A request's own headers may hold a login token: whatever they hold
-    // stays with the server the request was meant for.
-    // An origin that cannot be read matches no redirect.
+    // A request's own headers may hold a login token, so whatever they hold
+    // stays with the server the request was meant for; an origin that cannot
+    // be read matches no redirect at all.
     if (!request.headers.empty())
       transfer.origin = ResolveOrigin(request.url, {}).value_or(Origin{});
   }
