@@ -2,8 +2,14 @@
 // Web requests over HTTP and HTTPS, driven by the frame loop of the current
 // engine on the main thread: GET and raw-body POST, request headers replaced by
 // name, a whole-request time-out, abort on cancellation, redirects to http and
-// https only and capped, TLS verification, decoding of compressed bodies and a
-// cap on what a response may buffer.
+// https only and capped, TLS verification, decoding of gzip and deflate bodies
+// and a cap on what a response may buffer.
+//
+// A request that carries headers of its own follows a redirect only to its
+// own scheme, host and port; a redirect anywhere else ends the transfer as a
+// connection error, so neither those headers nor the body reach another
+// server. A compressed body that stops before its stream ends is a
+// data-processing error, whatever length the response declared.
 //
 // The transfers of an engine share one connection pool that lives as long as
 // the engine; a transfer still running when the engine goes away is dropped,
