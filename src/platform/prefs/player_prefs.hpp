@@ -11,13 +11,34 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/core/disposable.hpp"
 #include "platform/core/engine.hpp"
 
 namespace platform::prefs {
+
+using PreferenceValue = std::variant<int, float, std::string>;
+using PreferenceValues = std::map<std::string, PreferenceValue, std::less<>>;
+
+class PreferencesFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The text of the preferences file: a JSON object with one member per key,
+// each an object that names the value's kind: {"level": {"int": 3},
+// "volume": {"float": 0.5}, "name": {"string": "x"}}. Floats that JSON cannot
+// hold are the texts "NaN", "Infinity" and "-Infinity".
+//
+// Throws PreferencesFormatError for text of any other form, and for numbers
+// beyond their kind.
+PreferenceValues ParsePreferencesText(std::string_view text);
+// Compact JSON; bytes that are not UTF-8 become U+FFFD.
+std::string FormatPreferencesText(const PreferenceValues& values);
 
 class PreferencesStore {
  public:
@@ -61,13 +82,11 @@ class PreferencesStore {
   size_t Count() const { return values_.size(); }
 
  private:
-  using Value = std::variant<int, float, std::string>;
-
   explicit PreferencesStore(std::filesystem::path file) : file_(std::move(file)) {}
   void Load();
 
   std::filesystem::path file_;
-  std::map<std::string, Value, std::less<>> values_;
+  PreferenceValues values_;
   core::DisposablePtr quit_subscription_;
   bool writes_shut_off_ = false;
 };
