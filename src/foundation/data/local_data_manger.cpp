@@ -52,7 +52,7 @@ std::optional<std::string> LocalDataManger::Load(const std::string& name) {
     platform::core::Log::Error("File doesn't exist " + path);
     return std::nullopt;
   }
-  std::string bytes = platform::core::ReadFile(path);
+  std::string bytes = platform::core::ReadFile(path, platform::core::kMaxSavedFileBytes);
   try {
     return DecodeDataFileStream(bytes);
   } catch (const DataFileFormatError& e) {

@@ -21,7 +21,8 @@ class LocalDataManger {
 
   // The stored text; none when the file is missing (logged as an error) or
   // holds a null root. A malformed file throws DataFileFormatError, an
-  // unreadable one std::filesystem::filesystem_error.
+  // unreadable one, or one past platform::core::kMaxSavedFileBytes,
+  // std::filesystem::filesystem_error.
   static std::optional<std::string> Load(const std::string& name);
 
   static void DeleteData(const std::string& name);

@@ -5,7 +5,8 @@
 // ads module.
 //
 // A stored file that cannot be read as the record is set aside as
-// "user_progress.dat.corrupt" and play starts from the defaults; stored
+// "user_progress.dat.corrupt" (older copies numbered, see
+// platform::core::SetAsideCorruptFile) and play starts from the defaults; stored
 // positions below the first level, stage or step are raised to it. A failed
 // write is logged and play goes on with the record in memory.
 

@@ -114,12 +114,14 @@ void WriteFileAtomic(const fs::path& path, std::string_view bytes) {
   SyncFolder(folder);
 }
 
-std::string ReadFile(const fs::path& path) {
+std::string ReadFile(const fs::path& path, std::uintmax_t max_bytes) {
   Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.Get() < 0) FailWithErrno("Could not open", path);
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) FailWithErrno("Could not read", path);
   if (S_ISDIR(info.st_mode)) Fail("Could not read", path, EISDIR);
+  if (info.st_size > 0 && static_cast<std::uintmax_t>(info.st_size) > max_bytes)
+    Fail("Could not read", path, EFBIG);
   std::string out;
   if (info.st_size > 0) out.reserve(static_cast<size_t>(info.st_size));
   char buffer[64 * 1024];
@@ -130,9 +132,44 @@ std::string ReadFile(const fs::path& path) {
       FailWithErrno("Could not read", path);
     }
     if (n == 0) break;
+    // The size seen at the start does not bind a file that is still growing.
+    if (static_cast<std::uintmax_t>(n) > max_bytes - out.size())
+      Fail("Could not read", path, EFBIG);
     out.append(buffer, static_cast<size_t>(n));
   }
   return out;
+}
+
+fs::path SetAsideCorruptFile(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec))) {
+    Fail("Could not set aside", path, ec ? ec.value() : ENOENT);
+  }
+  auto slot = [&path](int index) {
+    fs::path name = path;
+    name += index == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(index);
+    return name;
+  };
+  auto taken = [](const fs::path& name) {
+    std::error_code status_error;
+    auto status = fs::symlink_status(name, status_error);
+    if (status_error && status_error != std::errc::no_such_file_or_directory)
+      throw fs::filesystem_error("Could not set aside", name, status_error);
+    return fs::exists(status);
+  };
+  // The copies shift up to the first free name; with none free, the oldest
+  // makes room. Every rename then lands on a name that is free, so no copy is
+  // ever overwritten.
+  int free_slot = 0;
+  while (free_slot < kKeptCorruptCopies && taken(slot(free_slot))) ++free_slot;
+  if (free_slot == kKeptCorruptCopies) {
+    free_slot = kKeptCorruptCopies - 1;
+    // Not remove_all: a folder with content stays, and the error says why.
+    fs::remove(slot(free_slot));
+  }
+  for (int index = free_slot; index > 0; --index) fs::rename(slot(index - 1), slot(index));
+  fs::rename(path, slot(0));
+  return slot(0);
 }
 
 }  // namespace platform::core

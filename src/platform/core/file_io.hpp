@@ -4,7 +4,9 @@
 // file in place of the old one. Errors are thrown as
 // std::filesystem::filesystem_error carrying the path and the system's reason.
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -15,8 +17,29 @@ namespace platform::core {
 // the rename the old file is untouched and the temporary file is removed.
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
-// The whole content of the file. Temporary files left by an interrupted write
-// have their own names, so they are never read in place of the target.
-std::string ReadFile(const std::filesystem::path& path);
+// The largest saved file the game reads back: 16 MiB. The game's own files
+// are a few kilobytes; one past this is not one of them, and loading it whole
+// would stall the start or exhaust memory, so it counts as unreadable.
+inline constexpr std::uintmax_t kMaxSavedFileBytes = 16u * 1024u * 1024u;
+
+// The whole content of the file. A file of more than max_bytes is not read:
+// the error's code is std::errc::file_too_large. Temporary files left by an
+// interrupted write have their own names, so they are never read in place of
+// the target.
+std::string ReadFile(const std::filesystem::path& path,
+                     std::uintmax_t max_bytes = std::numeric_limits<std::uintmax_t>::max());
+
+// How many set-aside copies of one saved file are kept.
+inline constexpr int kKeptCorruptCopies = 3;
+
+// Moves a saved file that cannot be read (or whatever stands in its place, a
+// folder too) out of the way, so that the next save does not overwrite it and
+// someone can still look at it. The newest copy is "<file>.corrupt", older
+// ones "<file>.corrupt.1" and "<file>.corrupt.2"; a fourth drops the oldest.
+// A folder is never deleted to make room: when the oldest copy is a folder
+// with content, nothing moves and the error is thrown. Returns where the file
+// went; throws std::filesystem::filesystem_error and leaves the file in place
+// when it cannot be moved.
+std::filesystem::path SetAsideCorruptFile(const std::filesystem::path& path);
 
 }  // namespace platform::core

@@ -115,19 +115,27 @@ PreferencesStore::~PreferencesStore() {
 
 void PreferencesStore::Load() {
   std::error_code ec;
-  if (!fs::exists(file_, ec)) return;
-  // Read errors propagate: the preferences may be intact on disk.
-  std::string text = core::ReadFile(file_);
+  if (!fs::exists(fs::symlink_status(file_, ec))) return;
+  std::string problem;
   try {
-    values_ = ParsePreferencesText(text);
+    values_ = ParsePreferencesText(core::ReadFile(file_, core::kMaxSavedFileBytes));
+    return;
   } catch (const PreferencesFormatError& e) {
-    fs::path aside = file_;
-    aside += ".corrupt";
-    Log::Warning("Preferences file " + file_.string() + " is corrupt (" + e.what() +
-                 "); it is kept as " + aside.string() + " and the preferences start empty");
-    fs::rename(file_, aside, ec);
-    if (ec) Log::Warning("Could not set aside " + file_.string() + ": " + ec.message());
-    values_.clear();
+    problem = std::string("is corrupt (") + e.what() + ")";
+  } catch (const fs::filesystem_error& e) {
+    problem = std::string("cannot be read (") + e.code().message() + ")";
+  }
+  // The file is moved, never overwritten, so whatever it still holds can be
+  // recovered by hand, and the game starts every time.
+  values_.clear();
+  try {
+    fs::path aside = core::SetAsideCorruptFile(file_);
+    Log::Warning("Preferences file " + file_.string() + " " + problem + "; it is kept as " +
+                 aside.string() + " and the preferences start empty");
+  } catch (const fs::filesystem_error& e) {
+    Log::Warning("Preferences file " + file_.string() + " " + problem +
+                 "; the preferences start empty. Could not set aside " + file_.string() + ": " +
+                 e.code().message());
   }
 }
 

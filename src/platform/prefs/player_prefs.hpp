@@ -43,9 +43,9 @@ std::string FormatPreferencesText(const PreferenceValues& values);
 class PreferencesStore {
  public:
   // Loads the store of the persistent data folder. A missing file is an empty
-  // store; a file that does not parse is set aside with a warning and the store
-  // starts empty. A file that cannot be read at all throws, so that a later
-  // save cannot overwrite preferences that may still be intact.
+  // store. A file that does not parse, cannot be read, or is past the cap for
+  // saved files is set aside (core::SetAsideCorruptFile) with a warning and
+  // the store starts empty.
   static std::shared_ptr<PreferencesStore> Open(const std::filesystem::path& persistent_folder);
 
   ~PreferencesStore();

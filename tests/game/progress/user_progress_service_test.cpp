@@ -378,9 +378,24 @@ TEST_F(ProgressService, AFolderInPlaceOfTheFileIsSetAsideToo) {
   EXPECT_TRUE(fs::is_regular_file(FilePath()));
 }
 
+TEST_F(ProgressService, EveryUnreadableFileKeepsItsOwnCopy) {
+  WriteRaw(FilePath(), "first garbage");
+  Make();
+  // Past the cap for saved files: sparse, so it takes no disk.
+  WriteRaw(FilePath(), EncodeDataFileStream("{}"));
+  fs::resize_file(FilePath(), platform::core::kMaxSavedFileBytes + 1);
+  auto service = Make();
+  EXPECT_FALSE(service->HasUserProgress());
+  EXPECT_EQ(fs::file_size(AsidePath()), platform::core::kMaxSavedFileBytes + 1);
+  EXPECT_EQ(ReadFile(AsidePath().string() + ".1"), "first garbage");
+  EXPECT_EQ(log->Count(LogLevel::Error), 2u);
+}
+
 TEST_F(ProgressService, FileThatCannotBeSetAsideIsLoggedAndOverwrittenLater) {
   WriteRaw(FilePath(), "garbage");
-  fs::create_directories(AsidePath() / "occupied");
+  // Every kept name holds a folder with content, which is never deleted.
+  for (const char* suffix : {"", ".1", ".2"})
+    fs::create_directories(AsidePath().string() + suffix + "/occupied");
   auto service = Make();
   EXPECT_TRUE(log->Contains(LogLevel::Error, "Could not set aside " + FilePath().string() + ": "));
   EXPECT_FALSE(service->HasUserProgress());

@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "platform/core/file_io.hpp"
 #include "support/engine_fixture.hpp"
@@ -197,6 +199,51 @@ TEST_F(PrefsStore, CorruptFileIsSetAsideAndTheStoreStartsEmpty) {
     store->Save();
     EXPECT_EQ(Open()->GetInt("fresh"), 1);
   }
+}
+
+TEST_F(PrefsStore, UnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const std::vector<Case> cases = {
+      {"a folder in its place", [this] { fs::create_directories(File() / "inside"); }},
+      // Sparse, so it takes no disk; one byte past the cap for saved files.
+      {"a file too big to load",
+       [this] {
+         WriteRaw("{}");
+         fs::resize_file(File(), platform::core::kMaxSavedFileBytes + 1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Folder() / "prefs");
+    log->Clear();
+    c.make();
+    std::shared_ptr<PreferencesStore> store;
+    ASSERT_NO_THROW(store = Open());
+    EXPECT_EQ(store->Count(), 0u);
+    EXPECT_TRUE(log->Contains(LogLevel::Warning,
+                              "Preferences file " + File().string() + " cannot be read"));
+    fs::path aside = File();
+    aside += ".corrupt";
+    EXPECT_TRUE(fs::exists(aside));
+    EXPECT_FALSE(fs::exists(File()));
+    store->SetInt("fresh", 1);
+    store->Save();
+    EXPECT_EQ(Open()->GetInt("fresh"), 1);
+  }
+}
+
+TEST_F(PrefsStore, EveryCorruptFileKeepsItsOwnCopy) {
+  WriteRaw("{\"first\":");
+  Open();
+  WriteRaw("{\"second\":");
+  Open();
+  fs::path aside = File();
+  aside += ".corrupt";
+  EXPECT_EQ(ReadFile(aside), "{\"second\":");
+  EXPECT_EQ(ReadFile(aside.string() + ".1"), "{\"first\":");
 }
 
 TEST_F(PrefsStore, TextThatIsNotUtf8DoesNotBlockSaving) {
