@@ -16,12 +16,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The first use of a persistent data folder in a run removes the temporary
+// files that saves interrupted in an earlier run left there. Keyed by folder,
+// so that each test's run over its own folder is a start of its own.
+void RemoveLeftoversOnFirstUse(const std::string& folder) {
+  static std::set<std::string> cleaned;
+  if (cleaned.insert(folder).second) platform::core::RemoveLeftoverTemporaries(folder);
+}
+
 fs::path DataFolder() {
-  return platform::core::Application::persistentDataPath();
+  const std::string& folder = platform::core::Application::persistentDataPath();
+  RemoveLeftoversOnFirstUse(folder);
+  return folder;
 }
 
 std::string FilePath(const std::string& name) {
-  return platform::core::Application::persistentDataPath() + "/" + name + ".dat";
+  return DataFolder().string() + "/" + name + ".dat";
 }
 
 // Keyed by folder rather than one flag, so that each test's run over its own
@@ -68,6 +78,10 @@ void LocalDataManger::DeleteAll() {
   platform::prefs::PlayerPrefs::DeleteAll();
   // Without this the deleted keys come back from the file on the next start.
   platform::prefs::PlayerPrefs::Save();
+  // The store's folder is not emptied, but what interrupted saves left there
+  // holds the player's data too.
+  platform::core::RemoveLeftoverTemporaries(
+      platform::prefs::PlayerPrefs::Store().FilePath().parent_path());
 
   fs::path folder = DataFolder();
   if (!fs::exists(folder)) return;

@@ -1,7 +1,9 @@
 #pragma once
 // Named local data files: one text per file, kept as
 // <persistent data folder>/<name>.dat in the data-file stream format. The
-// player's progress and the remote-configuration cache live here.
+// player's progress and the remote-configuration cache live here. The first
+// use of a persistent data folder in a run removes the temporary files that
+// interrupted saves left there.
 
 #include <optional>
 #include <string>
@@ -27,9 +29,10 @@ class LocalDataManger {
 
   static void DeleteData(const std::string& name);
 
-  // Deletes every preference, saves the emptied preferences store, then
-  // deletes every file directly in the persistent data folder. Subfolders and
-  // their files stay.
+  // Deletes every preference, saves the emptied preferences store, removes
+  // the leftover temporary files in the store's folder, then deletes every
+  // file directly in the persistent data folder. Other subfolders and their
+  // files stay.
   static void DeleteAll();
 
   // From now on Save writes nothing into the persistent data folder of this

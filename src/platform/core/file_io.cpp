@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -88,20 +89,66 @@ void SyncFolder(const fs::path& folder) {
   }
 }
 
+// The temporary file is hidden and has its own suffix, so nothing that loads
+// the target can mistake a leftover one for it: "." + target name + "." +
+// six letters or digits that mkostemps picks + ".tmp".
+constexpr std::string_view kTemporaryPrefix = ".";
+constexpr std::string_view kTemporaryRandom = ".XXXXXX";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
 }  // namespace
+
+bool IsTemporaryFileName(std::string_view name) {
+  const size_t fixed = kTemporaryPrefix.size() + kTemporaryRandom.size() + kTemporarySuffix.size();
+  if (name.size() <= fixed || !name.starts_with(kTemporaryPrefix) ||
+      !name.ends_with(kTemporarySuffix))
+    return false;
+  std::string_view random = name.substr(
+      name.size() - kTemporarySuffix.size() - kTemporaryRandom.size(), kTemporaryRandom.size());
+  if (random[0] != '.') return false;
+  for (char c : random.substr(1))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+size_t RemoveLeftoverTemporaries(const fs::path& folder) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) {
+    if (ec != std::errc::no_such_file_or_directory)
+      Log::Warning("Could not look for leftover temporary files in " + folder.string() + ": " +
+                   ec.message());
+    return 0;
+  }
+  std::vector<fs::path> leftovers;
+  for (const auto& entry : it) {
+    std::error_code type_error;
+    if (entry.is_regular_file(type_error) && IsTemporaryFileName(entry.path().filename().string()))
+      leftovers.push_back(entry.path());
+  }
+  size_t removed = 0;
+  for (const auto& path : leftovers) {
+    if (fs::remove(path, ec)) {
+      ++removed;
+    } else if (ec) {
+      Log::Warning("Could not remove the leftover temporary file " + path.string() + ": " +
+                   ec.message());
+    }
+  }
+  return removed;
+}
 
 void WriteFileAtomic(const fs::path& path, std::string_view bytes) {
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
-  // The temporary file is hidden and has its own suffix, so nothing that loads
-  // the target can mistake a leftover one for it.
-  std::string hidden_name = ".";
+  std::string hidden_name(kTemporaryPrefix);
   hidden_name += path.filename().string();
-  hidden_name += ".XXXXXX.tmp";
+  hidden_name += kTemporaryRandom;
+  hidden_name += kTemporarySuffix;
   std::string pattern = (folder / hidden_name).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  Descriptor file(::mkostemps(name.data(), 4, O_CLOEXEC));
+  Descriptor file(::mkostemps(name.data(), static_cast<int>(kTemporarySuffix.size()), O_CLOEXEC));
   if (file.Get() < 0) FailWithErrno("Could not create a temporary file for", path);
   const fs::path temp(name.data());
   RemoveUnlessKept cleanup(temp);

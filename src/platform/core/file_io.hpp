@@ -17,6 +17,16 @@ namespace platform::core {
 // the rename the old file is untouched and the temporary file is removed.
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
+// Removes the temporary files that interrupted writes left directly in the
+// folder: only names of the form WriteFileAtomic gives them
+// (".<target name>.XXXXXX.tmp", X a letter or digit), and only files. Returns
+// how many went; a failure is logged, never thrown, and a missing folder has
+// none. Must not run while a write into the folder is under way.
+size_t RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+
+// Whether the file name is one WriteFileAtomic gives its temporary files.
+bool IsTemporaryFileName(std::string_view name);
+
 // The largest saved file the game reads back: 16 MiB. The game's own files
 // are a few kilobytes; one past this is not one of them, and loading it whole
 // would stall the start or exhaust memory, so it counts as unreadable.

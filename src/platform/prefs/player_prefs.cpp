@@ -105,6 +105,7 @@ std::string FormatPreferencesText(const PreferenceValues& values) {
 std::shared_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& persistent_folder) {
   std::shared_ptr<PreferencesStore> store(
       new PreferencesStore(persistent_folder / "prefs" / "player_prefs.json"));
+  core::RemoveLeftoverTemporaries(store->file_.parent_path());
   store->Load();
   return store;
 }

@@ -145,6 +145,9 @@ TEST_F(DataLocalDataManger, DeleteAllWipesPreferencesAndTopLevelFilesOnly) {
   fs::create_directories(Folder() / "cache" / "deep");
   WriteRaw(Folder() / "cache" / "kept.dat", "sub");
   WriteRaw(Folder() / "cache" / "deep" / "kept.bin", "deeper");
+  // What saves killed after the start leave behind.
+  WriteRaw(Folder() / ".user_progress.dat.Ab12Cd.tmp", "half");
+  WriteRaw(Folder() / "prefs" / ".player_prefs.json.Qw3Er4.tmp", "half");
 
   LocalDataManger::DeleteAll();
 
@@ -157,6 +160,24 @@ TEST_F(DataLocalDataManger, DeleteAllWipesPreferencesAndTopLevelFilesOnly) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"cache", "cache/deep", "cache/deep/kept.bin",
                                             "cache/kept.dat", "prefs", "prefs/player_prefs.json"}));
+}
+
+TEST_F(DataLocalDataManger, LeftoverTemporariesGoAtTheFirstUseOfTheFolder) {
+  testing_support::TempDir other_run;
+  engine->App().persistent_data_path = other_run.Str();
+  WriteRaw(other_run.Path() / "user_progress.dat", EncodeDataFileStream("kept"));
+  WriteRaw(other_run.Path() / ".user_progress.dat.Ab12Cd.tmp", "half");
+  WriteRaw(other_run.Path() / ".remote_config_data.dat.x1Y2z3.tmp", "half");
+  WriteRaw(other_run.Path() / "notes.tmp", "not the game's");
+
+  EXPECT_TRUE(LocalDataManger::IsDataExist("user_progress"));
+
+  std::vector<std::string> names;
+  for (auto& entry : fs::directory_iterator(other_run.Path()))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"notes.tmp", "user_progress.dat"}));
+  EXPECT_EQ(LocalDataManger::Load("user_progress"), "kept");
 }
 
 TEST_F(DataLocalDataManger, WritesShutOffUntilRestartSaveNothing) {

@@ -198,3 +198,32 @@ TEST(CoreFileIo, SetAsideThatCannotMakeRoomLeavesEverythingInPlace) {
   // Nothing to set aside is an error too.
   EXPECT_THROW(platform::core::SetAsideCorruptFile(dir.Path() / "absent"), fs::filesystem_error);
 }
+
+TEST(CoreFileIo, OnlyTheGamesOwnLeftoverTemporariesAreRemoved) {
+  TempDir dir;
+  WriteFileAtomic(dir.Path() / "user_progress.dat", "good");
+  const std::vector<std::string> leftovers = {".user_progress.dat.Ab12Cd.tmp",
+                                              ".player_prefs.json.zzzzzz.tmp", ".a.000000.tmp"};
+  // Names that merely look alike, and a folder with the pattern's name.
+  const std::vector<std::string> others = {".user_progress.dat.tmp",
+                                           ".user_progress.dat.Ab12C.tmp",
+                                           ".user_progress.dat.Ab12Cd-.tmp",
+                                           "user_progress.dat.Ab12Cd.tmp",
+                                           ".user_progress.dat.Ab12Cd.tmp.bak",
+                                           "..Ab12Cd.tmp",
+                                           ".x.Ab_2Cd.tmp",
+                                           "notes.tmp"};
+  for (const auto& name : leftovers) std::ofstream(dir.Path() / name) << "half";
+  for (const auto& name : others) std::ofstream(dir.Path() / name) << "theirs";
+  fs::create_directories(dir.Path() / ".folder.Ab12Cd.tmp" / "inside");
+
+  EXPECT_EQ(platform::core::RemoveLeftoverTemporaries(dir.Path()), leftovers.size());
+
+  std::vector<std::string> expected = others;
+  expected.push_back(".folder.Ab12Cd.tmp");
+  expected.push_back("user_progress.dat");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(dir.Path()), expected);
+  // A missing folder has nothing to remove.
+  EXPECT_EQ(platform::core::RemoveLeftoverTemporaries(dir.Path() / "absent"), 0u);
+}

@@ -260,12 +260,15 @@ TEST_F(PrefsStore, TextThatIsNotUtf8DoesNotBlockSaving) {
   EXPECT_EQ(again->GetInt("good"), 5);
 }
 
-TEST_F(PrefsStore, LeftoverTemporaryFileIsIgnored) {
+TEST_F(PrefsStore, LeftoverTemporaryFileIsIgnoredAndRemovedAtOpen) {
   WriteRaw("{\"k\":{\"int\":4}}");
-  std::ofstream(File().parent_path() / ".player_prefs.json.Zz9yX8.tmp") << "{\"k\":";
+  fs::path leftover = File().parent_path() / ".player_prefs.json.Zz9yX8.tmp";
+  std::ofstream(leftover) << "{\"k\":";
   auto store = Open();
   EXPECT_EQ(store->GetInt("k"), 4);
   EXPECT_FALSE(log->Contains(LogLevel::Warning, "corrupt"));
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_TRUE(fs::exists(File()));
 }
 
 TEST_F(PrefsStore, FacadeNeedsAnInstalledStoreAndScopeRestoresThePrevious) {
