@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/prefs/prefs_data.hpp"
@@ -85,6 +86,10 @@ class BaseMarketingEventsSystem : public IBaseMarketingEventsSystem,
   foundation::prefs::PrefsDate& SendTimestamp();
 
   std::vector<RevenueInfo> _revenue_paid_info;
+  // The places in _revenue_paid_info of the records of each revenue, in
+  // order, so that a new record is compared only with the waiting ones of its
+  // own revenue. Guarded by the same lock.
+  std::unordered_map<double, std::vector<size_t>> _waiting_by_revenue;
   mutable std::mutex _revenue_lock;
   platform::core::DisposablePtr _process_disposable;
   std::atomic<bool> _has_new_info{false};
