@@ -14,11 +14,13 @@ class LocalDataManger {
  public:
   static bool IsDataExist(const std::string& name);
 
-  // Replaces the file of that name with the text. The write is atomic: on any
-  // error the old file stays as it was and std::filesystem::filesystem_error
-  // is thrown. Saving into the application's resources (from_resources) is not
-  // available in this build and throws std::logic_error. Once writes are shut
-  // off (below) it writes nothing.
+  // Replaces the file of that name with the text, through the engine's disk
+  // writer (platform/core/disk_writer.hpp): the file is written atomically
+  // after the frame, a failure is logged and leaves the old file as it was,
+  // and Load and IsDataExist see the new text at once. Saving into the
+  // application's resources (from_resources) is not available in this build
+  // and throws std::logic_error. Once writes are shut off (below) it writes
+  // nothing.
   static void Save(const std::string& name, const std::string& data, bool from_resources = false);
 
   // The stored text; none when the file is missing (logged as an error) or
@@ -29,7 +31,8 @@ class LocalDataManger {
 
   static void DeleteData(const std::string& name);
 
-  // Deletes every preference, saves the emptied preferences store, removes
+  // Deletes every preference, saves the emptied preferences store, waits
+  // until every save made so far is on disk, removes
   // the leftover temporary files in the store's folder, then deletes every
   // file directly in the persistent data folder. Other subfolders and their
   // files stay.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/disk_writer.hpp"
 #include "platform/core/log.hpp"
 
 namespace platform::core {
@@ -112,6 +113,8 @@ bool IsTemporaryFileName(std::string_view name) {
 }
 
 size_t RemoveLeftoverTemporaries(const fs::path& folder) {
+  // A write under way has a temporary file of that form too.
+  FlushSavedFiles();
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
   if (ec) {
@@ -188,6 +191,8 @@ std::string ReadFile(const fs::path& path, std::uintmax_t max_bytes) {
 }
 
 fs::path SetAsideCorruptFile(const fs::path& path) {
+  // The file moved is then the newest, and no write lands on it afterwards.
+  FlushSavedFiles();
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(path, ec))) {
     Fail("Could not set aside", path, ec ? ec.value() : ENOENT);

@@ -1,7 +1,8 @@
 #pragma once
 // Whole-file reads and crash-safe writes. Every file the game writes goes
-// through WriteFileAtomic, so a crash or a full disk never leaves a half-written
-// file in place of the old one. Errors are thrown as
+// through WriteFileAtomic (the disk writer calls it off the frame loop), so a
+// crash or a full disk never leaves a half-written file in place of the old
+// one. Errors are thrown as
 // std::filesystem::filesystem_error carrying the path and the system's reason.
 
 #include <cstdint>
@@ -21,7 +22,8 @@ void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 // folder: only names of the form WriteFileAtomic gives them
 // (".<target name>.XXXXXX.tmp", X a letter or digit), and only files. Returns
 // how many went; a failure is logged, never thrown, and a missing folder has
-// none. Must not run while a write into the folder is under way.
+// none. Waits for the current engine's disk writer first, whose writes have
+// such files too.
 size_t RemoveLeftoverTemporaries(const std::filesystem::path& folder);
 
 // Whether the file name is one WriteFileAtomic gives its temporary files.
@@ -44,7 +46,8 @@ inline constexpr int kKeptCorruptCopies = 3;
 
 // Moves a saved file that cannot be read (or whatever stands in its place, a
 // folder too) out of the way, so that the next save does not overwrite it and
-// someone can still look at it. The newest copy is "<file>.corrupt", older
+// someone can still look at it. Waits for the current engine's disk writer
+// first, so that what moves is the newest content. The newest copy is "<file>.corrupt", older
 // ones "<file>.corrupt.1" and "<file>.corrupt.2"; a fourth drops the oldest.
 // A folder is never deleted to make room: when the oldest copy is a folder
 // with content, nothing moves and the error is thrown. Returns where the file

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/disk_writer.hpp"
 #include "platform/core/file_io.hpp"
 #include "platform/core/log.hpp"
 
@@ -115,11 +116,10 @@ PreferencesStore::~PreferencesStore() {
 }
 
 void PreferencesStore::Load() {
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(file_, ec))) return;
+  if (!core::SavedFileExists(file_)) return;
   std::string problem;
   try {
-    values_ = ParsePreferencesText(core::ReadFile(file_, core::kMaxSavedFileBytes));
+    values_ = ParsePreferencesText(core::ReadSavedFile(file_));
     return;
   } catch (const PreferencesFormatError& e) {
     problem = std::string("is corrupt (") + e.what() + ")";
@@ -184,9 +184,7 @@ void PreferencesStore::DeleteAll() {
 
 void PreferencesStore::Save() {
   if (writes_shut_off_) return;
-  std::string text = FormatPreferencesText(values_);
-  fs::create_directories(file_.parent_path());
-  core::WriteFileAtomic(file_, text);
+  core::SaveFile(file_, FormatPreferencesText(values_));
 }
 
 void PreferencesStore::SaveOnQuit(core::Engine& engine) {

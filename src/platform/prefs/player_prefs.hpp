@@ -1,8 +1,8 @@
 #pragma once
 // The key-value preferences store: ints, floats and texts under string keys,
-// kept in memory and written as one JSON file on Save and when the engine
-// quits. PlayerPrefs is the static facade the game calls; the composition root
-// (or a test) opens the store for the persistent data folder and installs it.
+// kept in memory and saved as one JSON file on Save and when the engine
+// quits, through the engine's disk writer. PlayerPrefs is the static facade the game calls; the
+// composition root (or a test) opens the store for the persistent data folder and installs it.
 //
 // The file lives at <persistent data folder>/prefs/player_prefs.json, in a
 // subfolder because deleting the player's data wipes the files directly in the
@@ -66,8 +66,10 @@ class PreferencesStore {
   // Clears the keys in memory; Save writes the empty store.
   void DeleteAll();
 
-  // Writes the file atomically, unless writes are shut off; throws
-  // std::filesystem::filesystem_error and leaves the old file in place when it
+  // Unless writes are shut off, hands the file to the current engine's disk
+  // writer, which writes it atomically after the frame and logs a failure.
+  // With no engine running it writes at once and throws
+  // std::filesystem::filesystem_error, leaving the old file in place, when it
   // fails.
   void Save();
   // Saves when the engine quits, for as long as this store lives.

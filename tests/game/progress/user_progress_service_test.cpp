@@ -257,9 +257,11 @@ TEST_F(ProgressService, EachMutatorChangesItsFieldsAndSavesAtOnce) {
     auto service = Make();
     service->Init();
     // Whatever the operation writes shows as a new file.
+    Flush();
     fs::remove(FilePath());
 
     c.op(*service);
+    Flush();
 
     UserProgressData expected = start;
     c.expect(expected);
@@ -336,6 +338,8 @@ TEST_F(ProgressService, UnreadableFileIsSetAsideAndPlayStartsFromDefaults) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // The last case's save is on disk before the raw bytes replace it.
+    Flush();
     fs::remove(AsidePath());
     WriteRaw(FilePath(), c.bytes);
     log->Clear();
@@ -375,6 +379,7 @@ TEST_F(ProgressService, AFolderInPlaceOfTheFileIsSetAsideToo) {
   EXPECT_TRUE(fs::is_directory(AsidePath() / "inside"));
   service->Init();
   EXPECT_EQ(service->BoostersCount(), 5);
+  Flush();
   EXPECT_TRUE(fs::is_regular_file(FilePath()));
 }
 
@@ -449,6 +454,7 @@ TEST_F(ProgressService, FailingSaveIsLoggedAndPlayGoesOnFromMemory) {
   Store(MidLevel());
   auto service = Make();
   service->Init();
+  Flush();
   // A folder in the way stops the rename over the file, even for root.
   fs::remove(FilePath());
   fs::create_directories(FilePath() / "blocker");
@@ -456,9 +462,11 @@ TEST_F(ProgressService, FailingSaveIsLoggedAndPlayGoesOnFromMemory) {
   ASSERT_NO_THROW(service->UpdateLevelStep(4));
   ASSERT_NO_THROW(service->IncrementLevelIndex());
   ASSERT_NO_THROW(service->AddBooster(1));
-  EXPECT_EQ(log->Count(LogLevel::Error), 3u);
+  Flush();
+  // The three saves of one frame are one write, and its failure one error.
+  EXPECT_EQ(log->Count(LogLevel::Error), 1u);
   for (auto& message : log->Messages(LogLevel::Error))
-    EXPECT_EQ(message.rfind("Could not save the progress: ", 0), 0u) << message;
+    EXPECT_EQ(message.rfind("Could not save " + FilePath().string() + ": ", 0), 0u) << message;
   EXPECT_EQ(service->LevelIndex(), 6);
   EXPECT_EQ(service->BoostersCount(), 3);
   EXPECT_EQ(LastLevelPos(), 6);
@@ -467,6 +475,8 @@ TEST_F(ProgressService, FailingSaveIsLoggedAndPlayGoesOnFromMemory) {
   // Once the way is clear the next change writes the whole record.
   fs::remove_all(FilePath());
   service->UpdatePlayerHealth(1);
+  Flush();
+  EXPECT_EQ(ReadFile(FilePath()), EncodeDataFileStream(InMemory(*service).GetSerializedData()));
   EXPECT_EQ(Stored(), InMemory(*service).GetSerializedData());
   EXPECT_EQ(UserProgressData::Parse(Stored()).LevelIndex, 6);
 }

@@ -128,6 +128,7 @@ TEST_F(PrefsStore, WritesShutOffUntilRestartLeaveTheFileAsItWas) {
   auto store = Open();
   store->SetInt("kept", 1);
   store->Save();
+  Flush();
   std::string on_disk = ReadFile(File());
   store->SaveOnQuit(*engine);
   EXPECT_FALSE(store->WritesShutOff());
@@ -159,16 +160,35 @@ TEST_F(PrefsStore, WritesShutOffBeforeTheFirstSaveCreateNoFile) {
   EXPECT_FALSE(fs::exists(File().parent_path()));
 }
 
-TEST_F(PrefsStore, FailedSaveIsThrownButOnlyLoggedAtQuit) {
+TEST_F(PrefsStore, FailedSaveIsLoggedNotThrownAndAgainAtQuit) {
   auto store = Open();
   // A non-empty folder under the file's name makes the rename fail.
   fs::create_directories(File() / "blocker");
   store->SetInt("x", 2);
-  EXPECT_THROW(store->Save(), fs::filesystem_error);
+  EXPECT_NO_THROW(store->Save());
+  Flush();
+  auto errors = log->Messages(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("Could not save " + File().string() + ": ", 0), 0u) << errors[0];
+
+  log->Clear();
   store->SaveOnQuit(*engine);
   engine->Quit();
-  EXPECT_TRUE(log->Contains(LogLevel::Error, "Could not save the preferences at quit"));
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "Could not save " + File().string()));
   EXPECT_TRUE(fs::is_directory(File() / "blocker"));
+}
+
+TEST_F(PrefsStore, WithoutAnEngineSavesAreWrittenAtOnceAndFailuresThrown) {
+  testing_support::TempDir folder;
+  engine.reset();
+  ASSERT_EQ(platform::core::Engine::TryCurrent(), nullptr);
+  auto store = PreferencesStore::Open(folder.Path());
+  store->SetInt("k", 1);
+  store->Save();
+  EXPECT_EQ(ReadFile(store->FilePath()), "{\"k\":{\"int\":1}}");
+  fs::remove(store->FilePath());
+  fs::create_directories(store->FilePath() / "blocker");
+  EXPECT_THROW(store->Save(), fs::filesystem_error);
 }
 
 TEST_F(PrefsStore, CorruptFileIsSetAsideAndTheStoreStartsEmpty) {
