@@ -3,7 +3,8 @@
 // to the day's stored sum and sends a revenue and an impression event (to a
 // tracker that only counts them). The first drain figure keeps the preferences
 // in memory, so it is the queue step's own cost; the second also flushes the
-// preferences after every record, as the game does.
+// preferences as the game does, through the disk writer, whose wait for the
+// disk is off the main thread and not timed.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 
 #include "monetization/ads/base_marketing_events_system.hpp"
 #include "monetization/ads/money_text.hpp"
+#include "platform/core/disk_writer.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/prefs/player_prefs.hpp"
@@ -77,6 +79,9 @@ void DrainTenThousand(benchmark::State& state, bool flush_to_disk) {
       state.ResumeTiming();
       system->ProcessNewAdInfo();
       benchmark::DoNotOptimize(tracker->sent);
+      state.PauseTiming();
+      engine.Disk().Flush();
+      state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
   }
@@ -109,11 +114,9 @@ void BM_DrainTenThousandRevenueRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_DrainTenThousandRevenueRecords)->Unit(benchmark::kMillisecond);
 
-void BM_DrainTenThousandRevenueRecordsFlushingEach(benchmark::State& state) {
+void BM_DrainTenThousandRevenueRecordsSavingToDisk(benchmark::State& state) {
   DrainTenThousand(state, true);
 }
-BENCHMARK(BM_DrainTenThousandRevenueRecordsFlushingEach)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_DrainTenThousandRevenueRecordsSavingToDisk)->Unit(benchmark::kMillisecond);
 
 }  // namespace

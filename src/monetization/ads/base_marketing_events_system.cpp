@@ -130,6 +130,13 @@ size_t BaseMarketingEventsSystem::PendingCount() const {
 
 void BaseMarketingEventsSystem::ProcessNewAdInfo() {
   std::lock_guard lock(_revenue_lock);
+  // The day's sum is flushed once the records are handled, also when an
+  // event throws. The disk writer writes only a frame's newest snapshot of
+  // the preferences, so flushing after every record wrote nothing more and
+  // serialized the whole store each time.
+  struct FlushWhenDone {
+    ~FlushWhenDone() { FlushPreferences(); }
+  } flush_when_done;
   while (!_revenue_paid_info.empty()) {
     RevenueInfo info = std::move(_revenue_paid_info.back());
     _revenue_paid_info.pop_back();
@@ -140,7 +147,6 @@ void BaseMarketingEventsSystem::ProcessNewAdInfo() {
 
     double total = info.Revenue + ReadStoredMoney(AnalyticsKeys::DAILY_ADS_REVENUE).value;
     PlayerPrefs::SetString(AnalyticsKeys::DAILY_ADS_REVENUE, FormatMoney(total));
-    FlushPreferences();
 
     auto ads_revenue = MoneyDecimal(ReadStoredMoney(AnalyticsKeys::DAILY_ADS_REVENUE).text)
                            .value_or(analytics::Decimal());

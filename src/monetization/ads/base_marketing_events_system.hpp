@@ -2,9 +2,9 @@
 // The ad revenue events: revenue records come in from the mediation SDK's
 // revenue callbacks (any thread) and wait in a lock-guarded stack; a 1 s poll
 // on the main thread drains it newest first, adds each record to the day's
-// stored ad revenue (flushed at once), and sends a revenue and an impression
-// event per record. Once a whole day has passed since the last one, a
-// cumulative revenue event carries the day's sums and resets them.
+// stored ad revenue, and sends a revenue and an impression event per record;
+// the preferences are flushed when the queue is drained. Once a whole day has passed since the last
+// one, a cumulative revenue event carries the day's sums and resets them.
 //
 // Money is stored and sent as culture-invariant text with ten decimals.
 // Amounts that are NaN, infinite or negative are dropped with an error;
