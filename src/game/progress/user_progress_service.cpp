@@ -163,7 +163,17 @@ void UserProgressService::SaveUserLevel() {
   current_level_pos_.SetValue(data_.LevelIndex);
 }
 
+void UserProgressService::ReleaseSaves() {
+  if (save_holds_ == 0 || --save_holds_ > 0 || !save_held_back_) return;
+  save_held_back_ = false;
+  SaveProgress();
+}
+
 void UserProgressService::SaveProgress() {
+  if (save_holds_ > 0) {
+    save_held_back_ = true;
+    return;
+  }
   if (data_.LevelIndex <= 0) return;
   try {
     LocalDataManger::Save(kFileName, data_.GetSerializedData());

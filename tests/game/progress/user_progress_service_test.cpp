@@ -276,6 +276,31 @@ TEST_F(ProgressService, EachMutatorChangesItsFieldsAndSavesAtOnce) {
   EXPECT_EQ(log->Count(LogLevel::Error), 0u);
 }
 
+TEST_F(ProgressService, HeldSavesWriteTheRecordOnceWhenTheLastHoldEnds) {
+  Store(MidLevel());
+  auto service = Make();
+  auto saves = [&] { return engine->Disk().Counts(FilePath()).saves; };
+  size_t before = saves();
+  {
+    game::progress::ProgressSaveHold outer(*service);
+    {
+      game::progress::ProgressSaveHold inner(*service);
+      service->UpdateLevelStage(4);
+      service->UpdateLevelStep(1);
+    }
+    service->UseBooster();
+    EXPECT_EQ(saves(), before);
+  }
+  EXPECT_EQ(saves(), before + 1);
+  EXPECT_EQ(Stored(), InMemory(*service).GetSerializedData());
+
+  // A hold in which nothing would save writes nothing.
+  { game::progress::ProgressSaveHold idle(*service); }
+  EXPECT_EQ(saves(), before + 1);
+  service->UpdatePlayerHealth(1);
+  EXPECT_EQ(saves(), before + 2);
+}
+
 TEST_F(ProgressService, PerLevelCountersStartWithTheLevelAndAreNotSaved) {
   Store(MidLevel());
   auto service = Make();
