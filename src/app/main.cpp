@@ -25,10 +25,10 @@ int main(int, char**) {
   window->SyncScreen();
   app::BuildDemoScreen();
   auto drawing = render::AttachToFrameLoop(engine, window->Renderer());
+  // The engine paces each frame to the target frame rate.
   while (!engine.App().quit_requested) {
     window->PumpEvents(engine);
     engine.RunFrame();
-    window->PaceFrame();
   }
   drawing->Dispose();
   return 0;

@@ -6,7 +6,9 @@
 // Frame order: pending scene load, input hooks, first-frame callbacks and
 // per-frame callbacks, update hooks (tickables), scheduled callbacks (task
 // continuations, delays, delayed calls), late-frame callbacks, late hooks,
-// tweens, layout, drawing, end of frame.
+// tweens, layout, drawing, end of frame, then pacing: on a clock that runs by
+// itself the loop sleeps out what is left of the frame at the target frame
+// rate, measured on that clock, whatever the display reports about vsync.
 
 #include <cstdint>
 #include <functional>
@@ -43,6 +45,8 @@ struct ApplicationInfo {
   std::string region_name = "US";
   NetworkReachability internet_reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::string persistent_data_path;
+  // Frames per second the loop is paced to; 0 or less paces to
+  // kDefaultFrameRate.
   int target_frame_rate = -1;
   bool multi_touch_enabled = true;
   bool is_focused = true;
@@ -75,6 +79,8 @@ struct EngineOptions {
 
 class Engine {
  public:
+  static constexpr int kDefaultFrameRate = 60;
+
   explicit Engine(EngineOptions options = {});
   ~Engine();
   Engine(const Engine&) = delete;
@@ -142,6 +148,7 @@ class Engine {
   void RunHooks(FramePhase phase);
   void RunStarts();
   void DestroyAllObjects();
+  void PaceFrame();
 
   std::shared_ptr<Clock> clock_;
   std::shared_ptr<WallClock> wall_clock_;
@@ -152,6 +159,8 @@ class Engine {
   double delta_ = 0;
   double unscaled_delta_ = 0;
   double maximum_delta_ = 1.0 / 3.0;
+  // When the frame now running was due to start, on the clock.
+  double frame_due_ = 0;
   float time_scale_ = 1;
   FrameTimes times_;
 

@@ -30,9 +30,6 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     if (error) *error = std::string("SDL renderer: ") + SDL_GetError();
     return nullptr;
   }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(window->sdl_renderer_, &info) == 0)
-    window->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   window->renderer_ = std::make_shared<SdlRenderer>(window->sdl_renderer_);
   return window;
 }
@@ -56,13 +53,6 @@ core::Vector2 Window::ToDrawable(int x, int y) const {
 void Window::SyncScreen() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(sdl_renderer_, &w, &h) == 0) ui::Screen::SetSize(w, h);
-}
-
-void Window::PaceFrame() {
-  Uint64 now = SDL_GetTicks64();
-  if (!vsync_ && last_frame_ms_ != 0 && now - last_frame_ms_ < 16)
-    SDL_Delay(static_cast<Uint32>(16 - (now - last_frame_ms_)));
-  last_frame_ms_ = SDL_GetTicks64();
 }
 
 void Window::PumpEvents(core::Engine& engine) {

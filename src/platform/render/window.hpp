@@ -4,7 +4,9 @@
 // in drawable pixels, primary button, cursor visibility), the drawable size as
 // the UI's screen, focus and the close button. With SDL_VIDEODRIVER set to
 // "dummy" or "offscreen" and SDL_RENDER_DRIVER to "software" it works without
-// a display, which tests use to read frames back.
+// a display, which tests use to read frames back. The frame loop paces itself
+// (see core::Engine), so the window neither trusts nor needs the renderer's
+// vsync for that.
 
 #include <memory>
 #include <string>
@@ -40,9 +42,6 @@ class Window {
   void HandleEvent(const SDL_Event& event, core::Engine& engine);
   // Reports the renderer's output size as the UI's screen.
   void SyncScreen();
-  // Without vsync, sleeps out the rest of a 60th of a second since the last
-  // call, so an idle frame loop does not spin.
-  void PaceFrame();
 
   const std::shared_ptr<SdlRenderer>& Renderer() const { return renderer_; }
   SDL_Window* Handle() const { return window_; }
@@ -55,8 +54,6 @@ class Window {
   struct SDL_Renderer* sdl_renderer_ = nullptr;
   std::shared_ptr<SdlRenderer> renderer_;
   int cursor_shown_ = -1;
-  bool vsync_ = false;
-  unsigned long long last_frame_ms_ = 0;
 };
 
 }  // namespace platform::render
