@@ -128,6 +128,13 @@ class Engine {
 
   PointerState& Pointer() { return pointer_; }
 
+  // Fired with an object whose children, active flag or components (added,
+  // removed, switched on or off) changed; for a destroyed root object, with
+  // that object. The UI lays out and draws again from there.
+  Event<const GameObject&>& OnTreeChanged() { return on_tree_changed_; }
+  // Called by the scene tree after such a change.
+  void NotifyTreeChanged(const GameObject& object) { on_tree_changed_.Invoke(object); }
+
   // Scenes by build index. A load takes effect at the start of the next frame:
   // objects of the old scene are destroyed, except those kept across loads.
   void RegisterScene(int build_index, std::string name, std::function<void()> build);
@@ -178,6 +185,7 @@ class Engine {
   Event<bool> on_focus_changed_;
   Event<> on_quitting_;
   PointerState pointer_;
+  Event<const GameObject&> on_tree_changed_;
 
   struct SceneEntry {
     std::string name;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/ui/redraw.hpp"
 #include "platform/ui/screen.hpp"
 
 namespace platform::render {
@@ -89,10 +90,38 @@ void Window::HandleEvent(const SDL_Event& event, core::Engine& engine) {
       pointer.position = ToDrawable(event.button.x, event.button.y);
       pointer.primary_down = event.type == SDL_MOUSEBUTTONDOWN;
       break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      on_key_.Invoke(
+          KeyEvent{event.key.keysym.sym, event.type == SDL_KEYDOWN, event.key.repeat != 0});
+      break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SetFocus(true);
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SetFocus(false);
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreen();
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          engine.SetFocus(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          engine.SetFocus(false);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          SyncScreen();
+          ui::RequestRedraw();
+          break;
+        // What was on the window may be gone: it is drawn again even where
+        // nothing in the UI changed.
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          ui::RequestRedraw();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      ui::RequestRedraw();
       break;
     default:
       break;

@@ -12,6 +12,7 @@
 
 namespace platform::ui {
 
+
 class MeshSink {
  public:
   virtual ~MeshSink() = default;
@@ -31,14 +32,30 @@ class Graphic : public UiBehaviour {
   Graphic* AsGraphic() override { return this; }
 
   Color GetColor() const { return color_; }
-  void SetColor(Color color) { color_ = color; }
+  void SetColor(Color color) {
+    if (color == color_) return;
+    color_ = color;
+    SetVerticesDirty();
+  }
   // A second colour multiplied in, owned by the selectable that targets this
   // graphic, so its state tint and the graphic's own colour never fight.
   Color Tint() const { return tint_; }
-  void SetTint(Color tint) { tint_ = tint; }
+  void SetTint(Color tint) {
+    if (tint == tint_) return;
+    tint_ = tint;
+    SetVerticesDirty();
+  }
   // Whether pointer hit-testing considers this graphic.
   bool RaycastTarget() const { return raycast_target_; }
-  void SetRaycastTarget(bool on) { raycast_target_ = on; }
+  void SetRaycastTarget(bool on) {
+    if (on == raycast_target_) return;
+    raycast_target_ = on;
+    detail::MarkHit();
+  }
+  // Asks for the next frame to be drawn. The setters here call it; a graphic
+  // whose Populate reads state of its own calls it when that state changes,
+  // since a frame where nothing was marked is not drawn.
+  void SetVerticesDirty() const { detail::MarkVisual(); }
 
   Color DrawColor() const { return Multiply(color_, tint_); }
 

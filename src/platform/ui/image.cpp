@@ -4,8 +4,20 @@
 
 namespace platform::ui {
 
+void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
+  if (sprite == sprite_) return;
+  sprite_ = std::move(sprite);
+  if (auto owner = Owner())
+    detail::MarkLayout(*owner);
+  else
+    SetVerticesDirty();
+}
+
 void Image::SetPixelsPerUnitMultiplier(float multiplier) {
-  pixels_per_unit_ = multiplier > 0.01f ? multiplier : 0.01f;
+  float value = multiplier > 0.01f ? multiplier : 0.01f;
+  if (value == pixels_per_unit_) return;
+  pixels_per_unit_ = value;
+  SetVerticesDirty();
 }
 
 void Image::SetNativeSize() {

@@ -18,9 +18,14 @@ class Image : public Graphic, public ILayoutElement {
   ILayoutElement* AsLayoutElement() override { return this; }
 
   const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
-  void SetSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
+  // A new sprite can change the preferred size, so it marks the layout.
+  void SetSprite(std::shared_ptr<Sprite> sprite);
   ImageType Type() const { return type_; }
-  void SetType(ImageType type) { type_ = type; }
+  void SetType(ImageType type) {
+    if (type == type_) return;
+    type_ = type;
+    SetVerticesDirty();
+  }
   // Sprite pixels per unit of the rectangle for a sliced image's border: 1
   // draws a border of 20 pixels 20 units wide, 0.5 draws it 40 units wide.
   float PixelsPerUnitMultiplier() const { return pixels_per_unit_; }

@@ -9,21 +9,57 @@ Label::Label() {
   SetColor({0, 0, 0, 1});
 }
 
+void Label::Changed(bool size) {
+  auto owner = size ? Owner() : nullptr;
+  if (owner)
+    detail::MarkLayout(*owner);
+  else
+    SetVerticesDirty();
+}
+
 void Label::SetText(std::string text) {
+  if (text == text_) return;
   text_ = std::move(text);
+  Changed(true);
 }
 
 void Label::SetFontSize(float size) {
-  settings_.font_size = std::max(size, 0.0f);
+  size = std::max(size, 0.0f);
+  if (size == settings_.font_size) return;
+  settings_.font_size = size;
+  Changed(true);
+}
+
+void Label::SetFontStyle(FontStyle style) {
+  if (style == settings_.style) return;
+  settings_.style = style;
+  Changed(true);
+}
+
+void Label::SetWordWrap(bool on) {
+  if (on == settings_.word_wrap) return;
+  settings_.word_wrap = on;
+  Changed(true);
+}
+
+void Label::SetRichText(bool on) {
+  if (on == settings_.rich_text) return;
+  settings_.rich_text = on;
+  Changed(true);
 }
 
 void Label::SetCharacterSpacing(float spacing) {
-  settings_.character_spacing = std::isfinite(spacing) ? spacing : 0;
+  spacing = std::isfinite(spacing) ? spacing : 0;
+  if (spacing == settings_.character_spacing) return;
+  settings_.character_spacing = spacing;
+  Changed(true);
 }
 
 void Label::SetAlignment(HorizontalAlignment horizontal, VerticalAlignment vertical) {
+  if (horizontal == settings_.horizontal && vertical == settings_.vertical) return;
   settings_.horizontal = horizontal;
   settings_.vertical = vertical;
+  Changed(false);
 }
 
 const TextLayout& Label::LayoutIn(const Rect& rect) const {

@@ -22,14 +22,14 @@ class Label : public Graphic, public ILayoutElement {
   float FontSize() const { return settings_.font_size; }
   void SetFontSize(float size);
   FontStyle Style() const { return settings_.style; }
-  void SetFontStyle(FontStyle style) { settings_.style = style; }
+  void SetFontStyle(FontStyle style);
   HorizontalAlignment HAlign() const { return settings_.horizontal; }
   VerticalAlignment VAlign() const { return settings_.vertical; }
   void SetAlignment(HorizontalAlignment horizontal, VerticalAlignment vertical);
   bool WordWrap() const { return settings_.word_wrap; }
-  void SetWordWrap(bool on) { settings_.word_wrap = on; }
+  void SetWordWrap(bool on);
   bool RichText() const { return settings_.rich_text; }
-  void SetRichText(bool on) { settings_.rich_text = on; }
+  void SetRichText(bool on);
   // Extra room between neighbouring characters, in reference units; it moves
   // the characters, the caret positions and the line breaks.
   float CharacterSpacing() const { return settings_.character_spacing; }
@@ -54,6 +54,9 @@ class Label : public Graphic, public ILayoutElement {
 
  private:
   const TextLayout& LayoutIn(const Rect& rect) const;
+  // After a change of the text or a setting: the layout when it can change
+  // the label's size, the frame otherwise.
+  void Changed(bool size);
 
   std::string text_;
   TextSettings settings_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/ui/ui_component.hpp"
+
 namespace platform::ui {
 namespace {
 uint64_t NextTextureId() {
@@ -67,9 +69,13 @@ void Sprite::SetBorder(const SpriteBorder& border) {
       high *= k;
     }
   };
-  border_ = border;
-  fit(border_.left, border_.right, rect_.width);
-  fit(border_.bottom, border_.top, rect_.height);
+  SpriteBorder fitted = border;
+  fit(fitted.left, fitted.right, rect_.width);
+  fit(fitted.bottom, fitted.top, rect_.height);
+  if (fitted == border_) return;
+  border_ = fitted;
+  // The images that draw this sprite look different now.
+  detail::MarkVisual();
 }
 
 Rect Sprite::Uv() const {

@@ -9,6 +9,7 @@
 
 #include "platform/render/picture.hpp"
 #include "platform/render/window.hpp"
+#include "platform/ui/redraw.hpp"
 #include "platform/ui/ui.hpp"
 #include "render_fixture.hpp"
 
@@ -205,14 +206,18 @@ TEST_F(RenderScreenshot, TheMouseActsAsTheFingerOnTheWindow) {
   EXPECT_TRUE(engine->App().quit_requested);
 }
 
-TEST(RenderHeadless, DrawsNothingOncePerFrame) {
+TEST(RenderHeadless, DrawsTheFirstFrameThenOnlyAfterAChangeAndNothingOnceDisposed) {
   core::Engine engine;
   auto renderer = std::make_shared<render::HeadlessRenderer>();
   auto hook = render::AttachToFrameLoop(engine, renderer);
   engine.StepFrame();
   engine.StepFrame();
+  EXPECT_EQ(renderer->FramesDrawn(), 1);
+  ui::RequestRedraw();
+  engine.StepFrame();
   EXPECT_EQ(renderer->FramesDrawn(), 2);
   hook->Dispose();
+  ui::RequestRedraw();
   engine.StepFrame();
   EXPECT_EQ(renderer->FramesDrawn(), 2);
 }
