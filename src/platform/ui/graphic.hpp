@@ -3,15 +3,28 @@
 // describes itself in its rectangle's local space through a MeshSink; the
 // renderer places that in the world and applies the groups' opacity.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/ui/font.hpp"
 #include "platform/ui/geometry.hpp"
+#include "platform/ui/text_layout.hpp"
 #include "platform/ui/texture.hpp"
 #include "platform/ui/ui_behaviour.hpp"
 
 namespace platform::ui {
 
+// A label's text as laid out: its characters (drawn where visible, in their
+// colours) and underlines, with a tint multiplied into all of them. The id
+// names the label for the whole process; the revision changes whenever the
+// layout or its colours do, so a sink may keep what it made of a run while
+// both stay the same.
+struct TextRun {
+  const TextLayout& layout;
+  Color tint;
+  uint64_t id = 0;
+  uint64_t revision = 0;
+};
 
 class MeshSink {
  public:
@@ -22,9 +35,7 @@ class MeshSink {
   virtual void AddQuad(const Corners& corners, Color color,
                        const std::shared_ptr<Texture>& texture = nullptr,
                        const Rect& uv = {0, 0, 1, 1}) = 0;
-  // One glyph of the face at font_size units, its origin on the baseline.
-  virtual void AddGlyph(FontStyle style, float font_size, char32_t code, Vector2 origin,
-                        Color color) = 0;
+  virtual void AddText(const TextRun& run) = 0;
 };
 
 class Graphic : public UiBehaviour {

@@ -44,6 +44,8 @@ class Label : public Graphic, public ILayoutElement {
   // The caret index nearest to a local point.
   int CharacterIndexAt(Vector2 local_point) const;
 
+  // Hands the laid-out text to the sink as one run, which a renderer may keep
+  // drawn while the run's revision stays the same.
   void Populate(MeshSink& sink, const Rect& rect) const override;
 
   // Unwrapped width of the longest line; height of the text wrapped in the
@@ -67,6 +69,9 @@ class Label : public Graphic, public ILayoutElement {
   mutable TextSettings layout_settings_;
   mutable Rect layout_rect_;
   mutable Color layout_color_;
+  // Counted up whenever the layout is made again or recoloured.
+  mutable uint64_t layout_revision_ = 0;
+  const uint64_t run_id_;
 
   mutable float measured_width_ = 0;
   mutable bool measured_valid_ = false;

@@ -152,6 +152,85 @@ TEST_F(RenderScreenshot, GlyphsAreRenderedOnceAndReused) {
   EXPECT_EQ(window->Renderer()->CachedGlyphs(), cached);
 }
 
+TEST_F(RenderScreenshot, ALabelsTextIsPutTogetherOnceAndRedrawnFromItsTexture) {
+  auto object = Box("Text", canvas, 60, 1200, 960, 200);
+  auto label = object->AddComponent<Label>();
+  label->SetFontSize(80);
+  label->SetWordWrap(false);
+  label->SetText("Ink <color=#00A000FF>green</color>");
+  const auto& layout = label->Layout();
+  auto green_ink = [&](const render::Screenshot& shot) {
+    int n = 0;
+    for (int i = 4; i < 9; ++i) {
+      const auto& c = layout.characters[i];
+      for (float x = c.origin.x; x < c.origin.x + c.advance; x += 2)
+        for (float y = c.origin.y; y < c.origin.y + 40; y += 2)
+          if (Green(At(shot, object, {x, y}))) ++n;
+    }
+    return n;
+  };
+  auto shot = Shot();
+  const auto& stats = window->Renderer()->LastFrame();
+  EXPECT_EQ(stats.text_uploads, 1);
+  EXPECT_EQ(window->Renderer()->CachedTextRuns(), 1u);
+  int ink = green_ink(shot);
+  EXPECT_GT(ink, 20);
+
+  // Drawn again as it was, tinted, or faded by a group: the same texture.
+  Shot();
+  EXPECT_EQ(stats.text_uploads, 0);
+  label->SetTint({1, 1, 1, 0.3f});
+  shot = Shot();
+  EXPECT_EQ(stats.text_uploads, 0);
+  EXPECT_LT(green_ink(shot), ink / 2);
+  label->SetTint({1, 1, 1, 1});
+  object->AddComponent<CanvasGroup>()->SetAlpha(0.8f);
+  Shot();
+  EXPECT_EQ(stats.text_uploads, 0);
+
+  // A new colour, a new text or a new size on screen make it again.
+  label->SetColor({0.2f, 0.2f, 0.2f, 1});
+  Shot();
+  EXPECT_EQ(stats.text_uploads, 1);
+  label->SetText("Ink <color=#00A000FF>green</color>!");
+  Shot();
+  EXPECT_EQ(stats.text_uploads, 1);
+  RectOf(object)->SetLocalScale({1.5f, 1.5f, 1});
+  Shot();
+  EXPECT_EQ(stats.text_uploads, 1);
+  EXPECT_EQ(window->Renderer()->CachedTextRuns(), 1u);
+
+  // A label no longer drawn lets its texture go.
+  core::GameObject::Destroy(object);
+  Shot();
+  EXPECT_EQ(window->Renderer()->CachedTextRuns(), 0u);
+}
+
+TEST_F(RenderScreenshot, ATurnedLabelDrawsItsTextTurned) {
+  auto object = Box("Text", canvas, 0, 0, 600, 100);
+  RectOf(object)->SetPivot({0.5f, 0.5f});
+  RectOf(object)->SetAnchoredPosition({540, 810});
+  RectOf(object)->SetLocalRotation(90);
+  auto label = object->AddComponent<Label>();
+  label->SetFontSize(80);
+  label->SetWordWrap(false);
+  label->SetAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
+  label->SetText("IIIIIIIIIIII");
+  auto shot = Shot();
+  // The pivot sits at (540, 810): the text runs up and down through it, not
+  // across.
+  auto dark_in = [&](int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int x = x0; x < x1; ++x)
+      for (int y = y0; y < y1; ++y)
+        if (Dark(shot.AtUi(x / 2, y / 2))) ++n;
+    return n;
+  };
+  EXPECT_GT(dark_in(500, 580, 600, 1020), 100);
+  EXPECT_EQ(dark_in(300, 480, 770, 850), 0);
+  EXPECT_EQ(dark_in(600, 780, 770, 850), 0);
+}
+
 TEST_F(RenderScreenshot, AFrameSavedAsPngLoadsBackAsATexture) {
   Fill(Box("Red", canvas, 0, 0, 1080, 960), {1, 0, 0, 1});
   auto shot = Shot();

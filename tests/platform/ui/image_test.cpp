@@ -21,7 +21,7 @@ class RecordingSink : public MeshSink {
                const Rect& uv) override {
     quads.push_back({Rect::MinMax(corners[0], corners[2]), uv});
   }
-  void AddGlyph(FontStyle, float, char32_t, Vector2, Color) override {}
+  void AddText(const TextRun&) override {}
   std::vector<Quad> quads;
 };
 
