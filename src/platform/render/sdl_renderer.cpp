@@ -177,6 +177,20 @@ class SdlRenderer::Impl : public ui::MeshSink {
       if (!sdl_texture) return;
     }
     ++stats_.quads;
+    const auto& m = context_->world;
+    bool rectangle = corners[0].x == corners[1].x && corners[1].y == corners[2].y &&
+                     corners[2].x == corners[3].x && corners[3].y == corners[0].y;
+    if (sdl_texture && rectangle && !(m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0)) {
+      float tw = static_cast<float>(texture->Width()), th = static_cast<float>(texture->Height());
+      SDL_Rect source{static_cast<int>(std::lround(uv.x * tw)),
+                      static_cast<int>(std::lround(uv.y * th)),
+                      static_cast<int>(std::lround(uv.width * tw)),
+                      static_cast<int>(std::lround(uv.height * th))};
+      if (source.w > 0 && source.h > 0 &&
+          CopyTurned(sdl_texture, &source, corners[0].x, corners[2].x, corners[0].y, corners[2].y,
+                     color))
+        return;
+    }
     const SDL_FPoint coords[4] = {{uv.x, uv.y + uv.height},
                                   {uv.x, uv.y},
                                   {uv.x + uv.width, uv.y},
@@ -350,30 +364,48 @@ class SdlRenderer::Impl : public ui::MeshSink {
       ++stats_.batches;
       return;
     }
-    if (m.a * m.c + m.b * m.d == 0 && m.a * m.d - m.b * m.c > 0) {
-      // Turned, unmirrored and unskewed: one turned copy about the centre.
-      // (The software renderer takes two triangles that make an upright
-      // rectangle for a plain copy and would lose the turn.)
-      Flush();
-      float sx = std::hypot(m.a, m.b) * f, sy = std::hypot(m.c, m.d) * f;
-      Vector2 centre = m.Apply({(left + right) * 0.5f, (top + bottom) * 0.5f});
-      float w = entry.width * sx, h = entry.height * sy;
-      SDL_FRect to{centre.x - w * 0.5f, height_ - centre.y - h * 0.5f, w, h};
-      // Counter-clockwise with y up is clockwise-negative for SDL.
-      double degrees = -std::atan2(m.b, m.a) * 180.0 / M_PI;
-      SDL_SetTextureColorMod(entry.texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
-      SDL_SetTextureAlphaMod(entry.texture, ToByte(tint.a * context_->alpha));
-      SDL_RenderCopyExF(renderer_, entry.texture, nullptr, &to, degrees, nullptr, SDL_FLIP_NONE);
-      ++stats_.batches;
-      return;
-    }
-    // Mirrored or skewed: two triangles like any other quad.
-    SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(entry.texture, 255);
+    if (CopyTurned(entry.texture, nullptr, left, right, bottom, top, tint)) return;
+    // Skewed: two triangles like any other quad.
     const ui::Corners corners = {Vector2{left, bottom}, Vector2{left, top}, Vector2{right, top},
                                  Vector2{right, bottom}};
     const SDL_FPoint coords[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     Push(entry.texture, corners, tint, coords);
+  }
+
+  // Copies a rectangle of the texture (all of it without one) onto the local
+  // rectangle under a world transform that turns and scales, mirrored or
+  // not; false for a skewed transform. The software renderer takes two
+  // triangles that make an upright rectangle on screen for a plain copy and
+  // loses a quarter or half turn of their texture, which this keeps.
+  bool CopyTurned(SDL_Texture* texture, const SDL_Rect* source, float left, float right,
+                  float bottom, float top, Color color) {
+    const auto& m = context_->world;
+    float det = m.a * m.d - m.b * m.c;
+    float spread = (std::abs(m.a) + std::abs(m.b)) * (std::abs(m.c) + std::abs(m.d));
+    if (det == 0 || std::abs(m.a * m.c + m.b * m.d) > 1e-5f * spread) return false;
+    // A mirrored transform is a mirrored texture turned and scaled.
+    float a = m.a, b = m.b;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    if (det < 0) {
+      a = -a;
+      b = -b;
+      flip = SDL_FLIP_HORIZONTAL;
+    }
+    Flush();
+    float sx = std::hypot(a, b), sy = std::hypot(m.c, m.d);
+    Vector2 centre = m.Apply({(left + right) * 0.5f, (top + bottom) * 0.5f});
+    float w = (right - left) * sx, h = (top - bottom) * sy;
+    SDL_FRect to{centre.x - w * 0.5f, height_ - centre.y - h * 0.5f, w, h};
+    // Counter-clockwise with y up is clockwise-negative for SDL.
+    double degrees = -std::atan2(b, a) * 180.0 / M_PI;
+    SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    SDL_SetTextureAlphaMod(texture, ToByte(color.a * context_->alpha));
+    SDL_RenderCopyExF(renderer_, texture, source, &to, degrees, nullptr, flip);
+    // Batched quads carry their colour in their vertices.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    ++stats_.batches;
+    return true;
   }
 
   // A run no label drew in this frame is let go with its texture.

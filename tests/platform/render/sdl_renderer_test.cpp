@@ -140,6 +140,45 @@ TEST_F(RenderScreenshot, SpritesAreTintedAndDroppedWithTheirTexture) {
   EXPECT_EQ(window->Renderer()->CachedTextures(), 0u);
 }
 
+TEST_F(RenderScreenshot, TurnedSpritesShowTheirPictureTurned) {
+  // Left half white, right half transparent, tinted orange.
+  std::vector<uint8_t> pixels;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      for (uint8_t v : {uint8_t(255), uint8_t(255), uint8_t(255), uint8_t(x < 2 ? 255 : 0)})
+        pixels.push_back(v);
+  auto sprite = Sprite::Create(Texture::FromRgba(4, 4, pixels, "half"));
+  const Pixel orange{255, 128, 0, 255};
+  std::vector<std::shared_ptr<core::GameObject>> turned;
+  for (int i = 0; i < 4; ++i) {
+    auto object = Box("Sprite", canvas, 0, 0, 200, 200);
+    RectOf(object)->SetPivot({0.5f, 0.5f});
+    RectOf(object)->SetAnchoredPosition({200 + 250.0f * i, 1000});
+    RectOf(object)->SetLocalRotation(90.0f * i);
+    auto image = object->AddComponent<Image>();
+    image->SetSprite(sprite);
+    image->SetColor({1, 0.5f, 0, 1});
+    turned.push_back(object);
+  }
+  // And one mirrored, then turned a quarter.
+  auto mirrored = Box("Mirrored", canvas, 0, 0, 200, 200);
+  RectOf(mirrored)->SetPivot({0.5f, 0.5f});
+  RectOf(mirrored)->SetAnchoredPosition({200, 600});
+  RectOf(mirrored)->SetLocalScale({-1, 1, 1});
+  RectOf(mirrored)->SetLocalRotation(90);
+  auto image = mirrored->AddComponent<Image>();
+  image->SetSprite(sprite);
+  image->SetColor({1, 0.5f, 0, 1});
+  turned.push_back(mirrored);
+  auto shot = Shot();
+  // In each sprite's own space its left half is orange, whatever the turn.
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(Near(At(shot, turned[i], {-60, 0}), orange));
+    EXPECT_TRUE(Near(At(shot, turned[i], {60, 0}), kBackground));
+  }
+}
+
 TEST_F(RenderScreenshot, GlyphsAreRenderedOnceAndReused) {
   auto label = Box("Text", canvas, 0, 0, 1000, 200)->AddComponent<Label>();
   label->SetText("abcabc");
