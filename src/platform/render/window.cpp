@@ -91,9 +91,7 @@ void Window::HandleEvent(const SDL_Event& event, core::Engine& engine) {
       pointer.primary_down = event.type == SDL_MOUSEBUTTONDOWN;
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      on_key_.Invoke(
-          KeyEvent{event.key.keysym.sym, event.type == SDL_KEYDOWN, event.key.repeat != 0});
+      on_key_down_.Invoke(KeyPress{SDL_GetKeyName(event.key.keysym.sym), event.key.repeat != 0});
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {

@@ -4,12 +4,11 @@
 // in drawable pixels, primary button, cursor visibility), the drawable size as
 // the UI's screen, focus and the close button; a window uncovered, restored or
 // resized asks the UI for a new frame; key presses go to whoever listens to
-// OnKey. With SDL_VIDEODRIVER set to "dummy" or "offscreen" and
+// OnKeyDown. With SDL_VIDEODRIVER set to "dummy" or "offscreen" and
 // SDL_RENDER_DRIVER to "software" it works without a display, which tests use
 // to read frames back. The frame loop paces itself (see core::Engine), so the
 // window neither trusts nor needs the renderer's vsync for that.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,15 +21,6 @@ union SDL_Event;
 
 namespace platform::render {
 
-// A key pressed or released on the keyboard.
-struct KeyEvent {
-  // SDL's key code: SDLK_F12, SDLK_ESCAPE, SDLK_a and so on.
-  int32_t key = 0;
-  bool pressed = true;
-  // A press the keyboard repeats while the key is held.
-  bool repeat = false;
-};
-
 struct WindowOptions {
   std::string title = "Morvassel";
   int width = 540;
@@ -38,6 +28,13 @@ struct WindowOptions {
   bool resizable = true;
   bool hidden = false;
   bool vsync = true;
+};
+
+// A key pressed on the window, by SDL's name of the key ("F12", "Return",
+// "7"); repeat is set for the presses a held key repeats.
+struct KeyPress {
+  std::string name;
+  bool repeat = false;
 };
 
 class Window {
@@ -54,8 +51,9 @@ class Window {
   void HandleEvent(const SDL_Event& event, core::Engine& engine);
   // Reports the renderer's output size as the UI's screen.
   void SyncScreen();
-  // Every key press and release, with the window focused.
-  core::Event<const KeyEvent&>& OnKey() { return on_key_; }
+
+  // Told every key press as HandleEvent takes it.
+  core::Event<const KeyPress&>& OnKeyDown() { return on_key_down_; }
 
   const std::shared_ptr<SdlRenderer>& Renderer() const { return renderer_; }
   SDL_Window* Handle() const { return window_; }
@@ -68,7 +66,7 @@ class Window {
   struct SDL_Renderer* sdl_renderer_ = nullptr;
   std::shared_ptr<SdlRenderer> renderer_;
   int cursor_shown_ = -1;
-  core::Event<const KeyEvent&> on_key_;
+  core::Event<const KeyPress&> on_key_down_;
 };
 
 }  // namespace platform::render

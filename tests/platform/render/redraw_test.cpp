@@ -176,18 +176,23 @@ TEST(RenderWindowRedraw, AnUncoveredWindowDrawsAgainAndKeysReachListeners) {
   }
   EXPECT_EQ(renderer->FramesDrawn(), 3);
 
-  std::vector<render::KeyEvent> keys;
-  auto sub = window->OnKey().Subscribe([&](const render::KeyEvent& key) { keys.push_back(key); });
+  std::vector<render::KeyPress> keys;
+  auto sub =
+      window->OnKeyDown().Subscribe([&](const render::KeyPress& key) { keys.push_back(key); });
   SDL_Event press{};
   press.type = SDL_KEYDOWN;
   press.key.keysym.sym = SDLK_F12;
   window->HandleEvent(press, engine);
+  press.key.repeat = 1;
+  window->HandleEvent(press, engine);
+  // A release is no press.
   press.type = SDL_KEYUP;
   window->HandleEvent(press, engine);
   ASSERT_EQ(keys.size(), 2u);
-  EXPECT_EQ(keys[0].key, SDLK_F12);
-  EXPECT_TRUE(keys[0].pressed);
-  EXPECT_FALSE(keys[1].pressed);
+  EXPECT_EQ(keys[0].name, "F12");
+  EXPECT_FALSE(keys[0].repeat);
+  EXPECT_TRUE(keys[1].repeat);
+  sub->Dispose();
   hook->Dispose();
 }
 
