@@ -1,6 +1,7 @@
 #include "platform/ui/label.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::ui {
 
@@ -14,6 +15,10 @@ void Label::SetText(std::string text) {
 
 void Label::SetFontSize(float size) {
   settings_.font_size = std::max(size, 0.0f);
+}
+
+void Label::SetCharacterSpacing(float spacing) {
+  settings_.character_spacing = std::isfinite(spacing) ? spacing : 0;
 }
 
 void Label::SetAlignment(HorizontalAlignment horizontal, VerticalAlignment vertical) {

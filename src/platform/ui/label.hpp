@@ -30,6 +30,10 @@ class Label : public Graphic, public ILayoutElement {
   void SetWordWrap(bool on) { settings_.word_wrap = on; }
   bool RichText() const { return settings_.rich_text; }
   void SetRichText(bool on) { settings_.rich_text = on; }
+  // Extra room between neighbouring characters, in reference units; it moves
+  // the characters, the caret positions and the line breaks.
+  float CharacterSpacing() const { return settings_.character_spacing; }
+  void SetCharacterSpacing(float spacing);
 
   // The text laid out in the current rectangle.
   const TextLayout& Layout() const;

@@ -56,6 +56,22 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, const R
   return sprite;
 }
 
+void Sprite::SetBorder(const SpriteBorder& border) {
+  auto fit = [](float& low, float& high, float span) {
+    // Written so that NaN counts as 0 too.
+    low = low > 0 ? low : 0;
+    high = high > 0 ? high : 0;
+    if (low + high > span && low + high > 0) {
+      float k = span / (low + high);
+      low *= k;
+      high *= k;
+    }
+  };
+  border_ = border;
+  fit(border_.left, border_.right, rect_.width);
+  fit(border_.bottom, border_.top, rect_.height);
+}
+
 Rect Sprite::Uv() const {
   float w = static_cast<float>(texture_->Width()), h = static_cast<float>(texture_->Height());
   return {rect_.x / w, rect_.y / h, rect_.width / w, rect_.height / h};

@@ -10,93 +10,17 @@
 #include "platform/render/picture.hpp"
 #include "platform/render/window.hpp"
 #include "platform/ui/ui.hpp"
-#include "support/engine_fixture.hpp"
+#include "render_fixture.hpp"
 
 namespace {
 using namespace platform;
 using namespace platform::ui;
 using render::Pixel;
-
-// Frames drawn by the software renderer on SDL's display-less video driver.
-class RenderScreenshot : public testing_support::EngineTest {
- protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    render::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    std::string error;
-    window = render::Window::Open(options, &error);
-    ASSERT_NE(window, nullptr) << error;
-    window->SyncScreen();
-    ASSERT_EQ(Screen::Width(), 540);
-    ASSERT_EQ(Screen::Height(), 960);
-    canvas = CreateCanvas("Canvas");
-  }
-  void TearDown() override {
-    engine.reset();
-    window.reset();
-  }
-
-  // A box in reference units (1080x1920, y up) placed by its bottom-left.
-  std::shared_ptr<core::GameObject> Box(const std::string& name,
-                                        const std::shared_ptr<core::GameObject>& parent, float x,
-                                        float y, float w, float h) {
-    auto object = CreateUiObject(name, parent);
-    auto rect = RectOf(object);
-    rect->SetAnchors({0, 0}, {0, 0});
-    rect->SetPivot({0, 0});
-    rect->SetAnchoredPosition({x, y});
-    rect->SetSizeDelta({w, h});
-    return object;
-  }
-  std::shared_ptr<Image> Fill(const std::shared_ptr<core::GameObject>& object, Color color) {
-    auto image = object->AddComponent<Image>();
-    image->SetColor(color);
-    return image;
-  }
-  // The frame after a normal step of the loop. With MORVASSEL_FRAME_DIR set,
-  // each frame is also written there as a PNG to look at.
-  render::Screenshot Shot() {
-    Step();
-    auto shot = window->Renderer()->Capture();
-    if (const char* dir = std::getenv("MORVASSEL_FRAME_DIR")) {
-      const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-      shot.SavePng(std::string(dir) + "/" + test->name() + "-" + std::to_string(shots_++) + ".png");
-    }
-    return shot;
-  }
-  int shots_ = 0;
-  // The screenshot pixel at a point of a rectangle's local space.
-  static Pixel At(const render::Screenshot& shot, const std::shared_ptr<core::GameObject>& object,
-                  Vector2 local) {
-    Vector2 p = RectOf(object)->TransformPoint(local);
-    return shot.AtUi(static_cast<int>(p.x), static_cast<int>(p.y));
-  }
-
-  std::unique_ptr<render::Window> window;
-  std::shared_ptr<core::GameObject> canvas;
-};
-
-testing::AssertionResult Near(Pixel actual, Pixel expected, int tolerance = 3) {
-  auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
-  if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b))
-    return testing::AssertionFailure()
-           << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
-           << ") instead of (" << int(expected.r) << ", " << int(expected.g) << ", "
-           << int(expected.b) << ")";
-  return testing::AssertionSuccess();
-}
-
-bool Dark(Pixel p) {
-  return p.r < 90 && p.g < 90 && p.b < 90;
-}
-bool Green(Pixel p) {
-  return p.g > 90 && p.g > p.r + 50 && p.g > p.b + 50;
-}
-
-const Pixel kBackground{246, 241, 231, 255};
+using render_testing::Dark;
+using render_testing::Green;
+using render_testing::kBackground;
+using render_testing::Near;
+using render_testing::RenderScreenshot;
 
 TEST_F(RenderScreenshot, ATestScreenShowsItsImageTextAndGroupWhereTheyBelong) {
   auto red = Box("Red", canvas, 100, 1400, 400, 200);
