@@ -341,13 +341,15 @@ def icon_checkmark(colour):
     return draw
 
 
-def icon_arrow(colour):
-    """A thick arrow pointing up, for the hint arrows."""
+def icon_arrow(colour, pointing):
+    """A thick arrow for the hint arrows, pointing left or right."""
     def draw():
         c = Canvas(ICON, ICON)
         u = frame(c)
-        c.fill(polygon([(u(50), u(8)), (u(88), u(48)), (u(64), u(48)), (u(64), u(92)),
-                        (u(36), u(92)), (u(36), u(48)), (u(12), u(48))]), colour)
+        points = [(92, 50), (52, 88), (52, 64), (8, 64), (8, 36), (52, 36), (52, 12)]
+        if pointing == 'left':
+            points = [(100 - x, y) for x, y in points]
+        c.fill(polygon([(u(x), u(y)) for x, y in points]), colour)
         return c
     return draw
 
@@ -445,7 +447,8 @@ SPRITES['skip'] = icon_skip(WHITE)
 SPRITES['send'] = icon_send(WHITE)
 SPRITES['revert'] = icon_revert(WHITE)
 SPRITES['checkmark'] = icon_checkmark(WHITE)
-SPRITES['arrow'] = icon_arrow(WHITE)
+SPRITES['arrow_left'] = icon_arrow(WHITE, 'left')
+SPRITES['arrow_right'] = icon_arrow(WHITE, 'right')
 
 
 def main(names):

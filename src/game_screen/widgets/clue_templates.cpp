@@ -4,7 +4,6 @@
 #include "game_screen/widgets/template_parts.hpp"
 #include "game_screen/widgets/widget_templates.hpp"
 #include "platform/ui/canvas_group.hpp"
-#include "platform/ui/layout_group.hpp"
 
 namespace game_screen::widgets {
 
@@ -24,28 +23,34 @@ constexpr float kTextTop = 80;
 constexpr float kTextHeight = 440;
 constexpr float kPictureTop = 96;
 constexpr float kBesidePicture = kPad + kPictureSize + 30;
+constexpr float kTitleHeight = 64;
+constexpr float kTitleGap = 12;
 
 }  // namespace
 
 void ClueCardLayout::LateUpdate() {
   if (!textColumn || !textColumn->IsAlive()) return;
   bool wide = !(frame && frame->IsAlive() && frame->ActiveSelf());
-  if (wide != wide_ || textColumn->SizeDelta().x == 0) {
-    wide_ = wide;
-    float left = wide ? kPad : kBesidePicture;
-    textColumn->SetAnchoredPosition({left, textColumn->AnchoredPosition().y});
-    textColumn->SetSizeDelta({kCardWidth - kPad - left, textColumn->SizeDelta().y});
-    fitted_.clear();
-  }
+  float left = wide ? kPad : kBesidePicture;
+  textColumn->SetAnchoredPosition({left, textColumn->AnchoredPosition().y});
+  textColumn->SetSizeDelta({kCardWidth - kPad - left, textColumn->SizeDelta().y});
   if (!description || !description->IsAlive()) return;
-  // A new text starts again at full size; each frame then takes a step down while it overflows.
-  if (description->Text() != fitted_) {
+  bool titled = title && title->IsAlive() && title->Owner() && title->Owner()->ActiveSelf();
+  // The title heads the column; the description takes the rest, its lines centred in it.
+  float titleRoom = titled ? kTitleHeight + kTitleGap : 0;
+  if (auto rect = description->GetRectTransform()) {
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetSizeDelta({0, -titleRoom});
+    rect->SetAnchoredPosition({0, -titleRoom / 2});
+  }
+  // A new text starts again at full size, then takes steps down while it overflows.
+  if (description->Text() != fitted_ || wide != wide_) {
     fitted_ = description->Text();
+    wide_ = wide;
     description->SetFontSize(descriptionSize);
   }
-  float room = textColumn->GetRect().height;
-  if (title && title->IsAlive() && title->Owner() && title->Owner()->ActiveSelf())
-    room -= title->PreferredHeight() + 12;
+  float room = kTextHeight - titleRoom;
   while (description->PreferredHeight() > room && description->FontSize() > smallestSize)
     description->SetFontSize(description->FontSize() - 2);
 }
@@ -93,22 +98,20 @@ std::shared_ptr<ClueView> BuildClueCard(const std::shared_ptr<GameObject>& paren
 
   auto column = Node("Texts", card);
   TopLeft(column, kPad, kTextTop, kCardWidth - 2 * kPad, kTextHeight);
-  auto stack = column->AddComponent<platform::ui::VerticalLayoutGroup>();
-  stack->SetChildAlignment(platform::ui::TextAnchor::MiddleCenter);
-  stack->SetChildControlSize(true, true);
-  stack->SetSpacing(12);
   auto title = Node("Title", column);
+  Band(title, 0, kTitleHeight);
   view->title = AddLabel(title, "", look::kClueTextSize, FontStyle::Bold,
                          HorizontalAlignment::Center, VerticalAlignment::Middle, {});
   ThemeText(*listener, view->title, Role(&look::Palette::ink));
   auto description = Node("Description", column);
+  Stretch(description);
   view->description = AddLabel(description, "", look::kClueTextSize, FontStyle::Normal,
                                HorizontalAlignment::Center, VerticalAlignment::Middle, {});
   ThemeText(*listener, view->description, Role(&look::Palette::ink));
 
   auto author = Node("Author", card);
   TopLeft(author, kPad, kCardHeight - 76, kCardWidth - 2 * kPad, 52);
-  view->author = AddLabel(author, "", look::kAuthorSize, FontStyle::Normal,
+  view->author = AddLabel(author, "", look::kAuthorSize, FontStyle::Italic,
                           HorizontalAlignment::Right, VerticalAlignment::Middle, {});
   ThemeText(*listener, view->author, Role(&look::Palette::muted));
 

@@ -10,6 +10,7 @@
 #include "platform/anim/animator.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas_group.hpp"
+#include "platform/ui/content_size_fitter.hpp"
 #include "platform/ui/layout_group.hpp"
 
 namespace game_screen::widgets {
@@ -46,16 +47,20 @@ platform::assets::Template WordsListTemplate(std::shared_ptr<const WidgetSprites
         auto listener = root->AddComponent<DarkModeListener>();
         auto container = root->AddComponent<WordsContainer>();
         container->rect = platform::ui::RectOf(root);
+        // Newest at the bottom: the rows' block grows up from the container's lower edge as
+        // rows are added, and the rows that no longer fit have faded out by their age.
         auto rows = Node("Rows", root);
         auto rowsRect = platform::ui::RectOf(rows);
-        rowsRect->Stretch();
+        rowsRect->SetAnchors({0, 0}, {1, 0});
+        rowsRect->SetPivot({0.5f, 0});
+        rowsRect->SetAnchoredPosition({0, 0});
         rowsRect->SetSizeDelta({-80, 0});
-        // Newest at the bottom: the rows stack up from the container's lower edge, and those
-        // that no longer fit have faded out by their age.
         auto stack = rows->AddComponent<platform::ui::VerticalLayoutGroup>();
-        stack->SetChildAlignment(platform::ui::TextAnchor::LowerCenter);
+        stack->SetChildAlignment(platform::ui::TextAnchor::UpperCenter);
         stack->SetChildControlSize(true, false);
         stack->SetChildForceExpand(true, false);
+        rows->AddComponent<platform::ui::ContentSizeFitter>()->SetVerticalFit(
+            platform::ui::ContentSizeFitter::FitMode::PreferredSize);
         for (int i = 0; i < kWordsPoolSize; ++i) {
           auto object = Node("Word" + std::to_string(i), rows, false);
           platform::ui::RectOf(object)->SetSizeDelta({1000, kWordRowHeight});
@@ -117,6 +122,7 @@ platform::assets::Template AnswerPanelTemplate(std::shared_ptr<const WidgetSprit
         auto text = AddLabel(textObject, "", look::kAnswerSize, FontStyle::Bold,
                              HorizontalAlignment::Center, VerticalAlignment::Middle, {});
         text->SetWordWrap(false);
+        text->SetCharacterSpacing(look::kAnswerSpacing);
         ThemeText(*listener, text, Role(&look::Palette::ink));
         field->SetTextComponent(text);
 
@@ -236,18 +242,18 @@ platform::assets::Template AdditionRootTemplate(std::shared_ptr<const WidgetSpri
         Centre(container, 810, 90, 140, 140);
         addition->parentAnimatorWaves = container;
         addition->animatorWaves = AddWaves(container, "Del", 140, *sprites, *listener);
-        auto arrow = [&](const char* name, float x, float rotation) {
+        // Both point at the booster, one from each side.
+        auto arrow = [&](const char* name, float x, const char* icon) {
           auto object = Node(name, root);
           Centre(object, x, 90, 72, 72);
-          platform::ui::RectOf(object)->SetLocalRotation(rotation);
           auto group = object->AddComponent<platform::ui::CanvasGroup>();
           group->SetAlpha(0);
-          ThemeColor(*listener, AddImage(object, sprites->Get("arrow"), {1, 1, 1, 1}),
+          ThemeColor(*listener, AddImage(object, sprites->Get(icon), {1, 1, 1, 1}),
                      Role(&look::Palette::accent));
           return group;
         };
-        addition->arrowPull = arrow("ArrowPull", 690, -90);
-        addition->arrowPush = arrow("ArrowPush", 930, 90);
+        addition->arrowPull = arrow("ArrowPull", 690, "arrow_right");
+        addition->arrowPush = arrow("ArrowPush", 930, "arrow_left");
         return root;
       });
 }

@@ -54,7 +54,9 @@ std::shared_ptr<platform::ui::Image> AddImage(const Object& object,
 std::shared_ptr<platform::ui::Image> AddSlicedImage(const Object& object,
                                                     std::shared_ptr<platform::ui::Sprite> sprite,
                                                     Color color, bool raycast) {
-  return AddImage(object, std::move(sprite), color, raycast);
+  auto image = AddImage(object, std::move(sprite), color, raycast);
+  image->SetType(platform::ui::ImageType::Sliced);
+  return image;
 }
 
 std::shared_ptr<platform::ui::Label> AddLabel(const Object& object, const std::string& text,

@@ -49,9 +49,24 @@ platform::task::Task<std::shared_ptr<const WidgetSprites>> WidgetSprites::LoadAs
       platform::core::Log::Warning("Sprite " + names[i] + " is missing from the resources");
       continue;
     }
-    if (auto sprite = SpriteFromPicture(*picture, names[i])) sprites->Add(names[i], sprite);
+    auto sprite = SpriteFromPicture(*picture, names[i]);
+    if (!sprite) continue;
+    std::string_view base = names[i];
+    for (std::string_view suffix : {"_light", "_dark"})
+      if (base.ends_with(suffix)) base.remove_suffix(suffix.size());
+    if (auto border = BorderOf(base)) sprite->SetBorder(*border);
+    sprites->Add(names[i], sprite);
   }
   co_return sprites;
+}
+
+std::optional<platform::ui::SpriteBorder> WidgetSprites::BorderOf(std::string_view name) {
+  // The same table as SLICES in make_sprites.py.
+  if (name == "card") return platform::ui::SpriteBorder{40, 40, 40, 46};
+  if (name == "key") return platform::ui::SpriteBorder{24, 24, 24, 30};
+  if (name == "pill") return platform::ui::SpriteBorder{50, 48, 50, 48};
+  if (name == "glow") return platform::ui::SpriteBorder{44, 44, 44, 44};
+  return std::nullopt;
 }
 
 void WidgetSprites::Add(std::string name, std::shared_ptr<Sprite> sprite) {

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,13 +23,17 @@ class WidgetSprites {
   // Sprites in a light and a dark picture each ("card" is "card_light" and "card_dark").
   static constexpr std::string_view kPairs[] = {"card", "key", "heart", "video", "bulb", "hand"};
   // White masks that the screens tint.
-  static constexpr std::string_view kMasks[] = {"pill",   "glow",      "ring", "dot",
-                                                "gear",   "back",      "skip", "send",
-                                                "revert", "checkmark", "arrow"};
+  static constexpr std::string_view kMasks[] = {"pill",   "glow",      "ring",       "dot",
+                                                "gear",   "back",      "skip",       "send",
+                                                "revert", "checkmark", "arrow_left", "arrow_right"};
 
   // Every sprite of the list, through the current asset catalogue; a missing picture is logged
   // and left out, and its images are drawn as plain colour.
   static platform::task::Task<std::shared_ptr<const WidgetSprites>> LoadAsync();
+
+  // The nine-slice border (left, top, right, bottom, in sprite pixels) of a sprite or pair,
+  // as the sprite script draws it; none for the others.
+  static std::optional<platform::ui::SpriteBorder> BorderOf(std::string_view name);
 
   void Add(std::string name, std::shared_ptr<platform::ui::Sprite> sprite);
   // Null when there is none.

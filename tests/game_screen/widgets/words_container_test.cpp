@@ -65,14 +65,18 @@ TEST_F(WordsList, RowsFillInOrderWithTheNewestBoldAndTheOlderOnesFadingByAge) {
 }
 
 TEST_F(WordsList, TheNewestRowSitsAtTheBottomOfTheListWithOlderRowsAboveIt) {
-  list->AddWord("CAT", 3, false);
-  list->AddWord("COT", 3, true);
-  Step();
-  auto listBottom = CentreOf(list->Owner()).y + 110;
-  auto newest = CentreOf(list->words[1]->Owner());
-  auto older = CentreOf(list->words[0]->Owner());
-  EXPECT_NEAR(newest.y, listBottom - 32, 1);
-  EXPECT_NEAR(older.y, newest.y - 64, 1);
+  float listBottom = CentreOf(list->Owner()).y + 110;
+  // Fewer rows than fit, then more: the newest stays at the bottom either way.
+  for (int rows : {2, 5}) {
+    SCOPED_TRACE(rows);
+    list->ClearAllWords();
+    for (int i = 0; i < rows; ++i) list->AddWord("W" + std::to_string(i), 2, true);
+    Step();
+    auto newest = CentreOf(list->words[rows - 1]->Owner());
+    auto older = CentreOf(list->words[rows - 2]->Owner());
+    EXPECT_NEAR(newest.y, listBottom - 32, 1);
+    EXPECT_NEAR(older.y, newest.y - 64, 1);
+  }
 }
 
 TEST_F(WordsList, ARowOfBlanksIsFreeAndTheNextWordTakesIt) {

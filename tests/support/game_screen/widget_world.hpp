@@ -183,6 +183,24 @@ class WidgetWorld : public testing_support::EngineTest {
     return shot.At(static_cast<int>(x / 2), static_cast<int>(top / 2));
   }
 
+  // How many pixels of a rectangle of the reference canvas (left, top, right, bottom) are
+  // within the tolerance of the colour; every second pixel of the 540x960 frame is read.
+  static int CountNear(const platform::render::Screenshot& shot, float left, float top, float right,
+                       float bottom, platform::core::Color color, int tolerance = 12) {
+    int n = 0;
+    for (float y = top; y < bottom; y += 2)
+      for (float x = left; x < right; x += 2)
+        if (Near(At(shot, x, y), color, tolerance)) ++n;
+    return n;
+  }
+  static const look::Palette& PaletteOf(bool dark) { return dark ? look::kDark : look::kLight; }
+  // The colour of a translucent colour over another.
+  static platform::core::Color Over(platform::core::Color top, platform::core::Color under) {
+    float a = top.a;
+    return {top.r * a + under.r * (1 - a), top.g * a + under.g * (1 - a),
+            top.b * a + under.b * (1 - a), 1};
+  }
+
   platform::prefs::ScopedPlayerPrefs prefs;
   platform::assets::AssetCatalog catalog;
   std::unique_ptr<platform::render::Window> window;
