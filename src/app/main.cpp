@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/demo_screen.hpp"
+#include "platform/console/console_overlay.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/window.hpp"
 
@@ -24,12 +25,19 @@ int main(int, char**) {
   engine.App().open_url = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   window->SyncScreen();
   app::BuildDemoScreen();
+  // F12 opens the debug console over every screen; a held key's repeats are
+  // not presses of their own.
+  auto overlay = console::ConsoleOverlay::Create();
+  auto keys = window->OnKeyDown().Subscribe([&overlay](const render::KeyPress& key) {
+    if (!key.repeat) overlay->HandleKey(key.name);
+  });
   auto drawing = render::AttachToFrameLoop(engine, window->Renderer());
   while (!engine.App().quit_requested) {
     window->PumpEvents(engine);
     engine.RunFrame();
     window->PaceFrame();
   }
+  keys->Dispose();
   drawing->Dispose();
   return 0;
 }
