@@ -1,6 +1,7 @@
 // The answer panel, the solved-words list, the level header, the entry blocker, the simple
 // button and the hint waves' root.
 
+#include "game_screen/widgets/booster_clue.hpp"
 #include "game_screen/widgets/game_input_panel.hpp"
 #include "game_screen/widgets/level_header.hpp"
 #include "game_screen/widgets/small_components.hpp"
@@ -258,6 +259,53 @@ platform::assets::Template AdditionRootTemplate(std::shared_ptr<const WidgetSpri
       });
 }
 
+void ShownWith::LateUpdate() {
+  if (!follower || !leader || !follower->IsAlive() || !leader->IsAlive()) return;
+  if (follower->ActiveSelf() != leader->ActiveSelf()) follower->SetActive(leader->ActiveSelf());
+}
+
+platform::assets::Template BoosterTemplate(std::shared_ptr<const WidgetSprites> sprites) {
+  return platform::assets::Template(
+      "BoosterClue", [sprites](const std::shared_ptr<GameObject>& parent) {
+        // Left of the send button in the answer panel's band; scaled about its centre.
+        auto root = Node("BoosterClue", parent);
+        Centre(root, 810, 1170, 140, 140);
+        auto listener = root->AddComponent<DarkModeListener>();
+        auto booster = root->AddComponent<BoosterClue>();
+        booster->_rect = platform::ui::RectOf(root);
+        booster->_opacityGroup = root->AddComponent<platform::ui::CanvasGroup>();
+        ThemeColor(*listener, AddSlicedImage(root, sprites->Get("pill"), {1, 1, 1, 1}, true),
+                   Role(&look::Palette::card));
+        auto button = root->AddComponent<platform::ui::Button>();
+        std::weak_ptr<BoosterClue> weak = booster;
+        button->OnClick().Subscribe([weak] {
+          if (auto target = weak.lock(); target && target->IsAlive()) target->OnUse();
+        });
+
+        auto bulb = Node("Bulb", root);
+        platform::ui::RectOf(bulb)->Place({0.5f, 0.5f}, {100, 100});
+        ThemeSprite(*listener, AddImage(bulb, nullptr, {1, 1, 1, 1}), *sprites, "bulb");
+
+        auto badge = Node("Count", root);
+        Centre(badge, 120, 22, 60, 60);
+        ThemeColor(*listener, AddImage(badge, sprites->Get("dot"), {1, 1, 1, 1}),
+                   Role(&look::Palette::booster));
+        auto count = Node("Text", badge);
+        Stretch(count);
+        booster->_textCount = AddLabel(count, "", 36, FontStyle::Bold, HorizontalAlignment::Center,
+                                       VerticalAlignment::Middle, {1, 1, 1, 1});
+        // The badge shows with its number.
+        auto shown = root->AddComponent<ShownWith>();
+        shown->follower = badge;
+        shown->leader = count;
+        auto video = Node("Video", root, false);
+        Centre(video, 120, 22, 68, 68);
+        ThemeSprite(*listener, AddImage(video, nullptr, {1, 1, 1, 1}), *sprites, "video");
+        booster->_iconVideo = video;
+        return root;
+      });
+}
+
 void RegisterWidgetTemplates(platform::assets::AssetCatalog& catalog,
                              const std::shared_ptr<const WidgetSprites>& sprites) {
   catalog.RegisterTemplate(kClueViewTemplateGuid, ClueViewTemplate(sprites));
@@ -269,6 +317,7 @@ void RegisterWidgetTemplates(platform::assets::AssetCatalog& catalog,
   catalog.RegisterTemplate(kEntryBlockerTemplateGuid, EntryBlockerTemplate(sprites));
   catalog.RegisterTemplate(kButtonSimpleTemplateGuid, ButtonSimpleTemplate(sprites));
   catalog.RegisterTemplate(kAdditionRootTemplateGuid, AdditionRootTemplate(sprites));
+  catalog.RegisterTemplate(kBoosterTemplateGuid, BoosterTemplate(sprites));
 }
 
 }  // namespace game_screen::widgets

@@ -48,6 +48,15 @@ class ClueCardLayout : public platform::core::Component {
   bool wide_ = true;
 };
 
+// Keeps an object shown exactly while another one is: the booster's badge behind its count.
+class ShownWith : public platform::core::Component {
+ public:
+  std::shared_ptr<platform::core::GameObject> follower;
+  std::shared_ptr<platform::core::GameObject> leader;
+
+  void LateUpdate() override;
+};
+
 platform::assets::Template ClueViewTemplate(std::shared_ptr<const WidgetSprites> sprites);
 platform::assets::Template CluePanelTemplate(std::shared_ptr<const WidgetSprites> sprites);
 platform::assets::Template WinClueCardTemplate(std::shared_ptr<const WidgetSprites> sprites);
@@ -57,6 +66,7 @@ platform::assets::Template LevelHeaderTemplate(std::shared_ptr<const WidgetSprit
 platform::assets::Template EntryBlockerTemplate(std::shared_ptr<const WidgetSprites> sprites);
 platform::assets::Template ButtonSimpleTemplate(std::shared_ptr<const WidgetSprites> sprites);
 platform::assets::Template AdditionRootTemplate(std::shared_ptr<const WidgetSprites> sprites);
+platform::assets::Template BoosterTemplate(std::shared_ptr<const WidgetSprites> sprites);
 
 // One clue card under the parent, centred at its top-left-measured point.
 std::shared_ptr<ClueView> BuildClueCard(const std::shared_ptr<platform::core::GameObject>& parent,

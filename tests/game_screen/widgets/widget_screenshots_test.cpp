@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/progress/user_progress_service.hpp"
+#include "game_screen/widgets/booster_clue.hpp"
 #include "game_screen/widgets/clues_info_setter.hpp"
 #include "game_screen/widgets/game_input_panel.hpp"
 #include "game_screen/widgets/level_header.hpp"
@@ -16,11 +18,24 @@ namespace {
 
 using namespace game_screen::widgets;
 
+class FixedBoosters final : public game::progress::IBoosterSettingsSource {
+ public:
+  game::progress::BoosterSettings GetBoosterSettings() override { return {3, 2}; }
+};
+
 class WidgetShots : public WidgetWorld, public testing::WithParamInterface<bool> {
  protected:
   WidgetShots() : WidgetWorld(/*render=*/true) {}
   void SetUp() override {
     ASSERT_NE(window, nullptr);
+    progress =
+        std::make_shared<game::progress::UserProgressService>(std::make_shared<FixedBoosters>());
+    progress->Init();
+    container->BindInstance<game::progress::IUserProgressService>(progress);
+    // The booster's services; nothing here presses it.
+    container->BindInstance<game::services::IGameAnalyticsService>(
+        std::make_shared<RecordingAnalytics>());
+    container->BindInstance<game::services::IGameAdsService>(std::make_shared<ScriptedAds>());
     Start();
     SetDark(Dark());
   }
@@ -29,6 +44,7 @@ class WidgetShots : public WidgetWorld, public testing::WithParamInterface<bool>
   std::string Name(const std::string& widget) const {
     return widget + (Dark() ? "_dark" : "_light");
   }
+  std::shared_ptr<game::progress::UserProgressService> progress;
 };
 
 INSTANTIATE_TEST_SUITE_P(Looks, WidgetShots, testing::Bool(),
@@ -180,6 +196,57 @@ TEST_P(WidgetShots, HintWavesAndArrows) {
   auto shot = Shot(Name("hint_waves"));
   EXPECT_GT(CountNear(shot, 650, 1130, 730, 1210, P().accent, 30), 50);
   EXPECT_GT(CountNear(shot, 890, 1130, 970, 1210, P().accent, 30), 50);
+}
+
+TEST_P(WidgetShots, BoosterWithItsCountAndWithTheVideoBadge) {
+  auto booster = MakeWith<BoosterClue>(kBoosterTemplateGuid);
+  Step();
+  auto shot = Shot(Name("booster_count"));
+  // The round face, the count on its booster-coloured badge.
+  EXPECT_TRUE(Near(At(shot, 760, 1220), P().card));
+  EXPECT_GT(CountNear(shot, 836, 1098, 884, 1146, P().booster, 20), 40);
+  EXPECT_GT(CountNear(shot, 836, 1098, 884, 1146, {1, 1, 1, 1}, 30), 5);
+  // The bulb in the middle.
+  EXPECT_GT(CountNear(shot, 780, 1130, 840, 1190, {1, 0.835f, 0.29f, 1}, 30), 40);
+
+  for (int i = 0; i < 3; ++i) progress->UseBooster();
+  booster->UpdateView();
+  engine->StepSeconds(0.1);
+  shot = Shot(Name("booster_video"));
+  EXPECT_FALSE(booster->_textCount->Owner()->ActiveSelf());
+  EXPECT_GT(CountNear(shot, 836, 1098, 884, 1146, P().booster, 20), 40);
+  EXPECT_GT(CountNear(shot, 836, 1098, 884, 1146, {1, 1, 1, 1}, 20), 10);
+}
+
+// Every widget in its band at once, as the game screen lays them out.
+TEST_P(WidgetShots, TheWholeGameScreen) {
+  level->SetLevel(MakeLevel(LevelType::quote,
+                            "<q>Benjamin Franklin</q><s0>Well done</s0> <s1>is better</s1> "
+                            "<s2>than well said.</s2>",
+                            {{{"well", "The opposite of badly"}, {"done"}}, {{"said"}}}));
+  game->levelIndex = 2;
+  auto header = MakeWith<LevelInfoSetterKeyboard>(kLevelHeaderTemplateGuid);
+  auto screen = std::make_shared<FakeGamePanelScreen>(level, game);
+  header->_gamePanelScreen = screen;
+  header->Owner()->SetActive(false);
+  header->Owner()->SetActive(true);
+  MakeWith<CluesInfoSetter>(kCluePanelTemplateGuid);
+  auto list = MakeWith<WordsContainer>(kWordsListTemplateGuid);
+  auto panel = MakeWith<GameInputPanel>(kAnswerPanelTemplateGuid);
+  MakeWith<BoosterClue>(kBoosterTemplateGuid);
+  Step();
+  level->FireStartStage();
+  for (const char* word : {"WELL", "DONE"}) list->AddWord(word, 4, true);
+  panel->inputFieldCaretPosition->SetText("DO");
+  panel->inputFieldCaretPosition->SetStringPosition(2);
+  panel->UpdateCustomCaretPosition();
+  engine->StepSeconds(1);
+  panel->UpdateCustomCaretPosition();
+  auto shot = Shot(Name("game_screen_widgets"));
+  EXPECT_TRUE(Near(At(shot, 20, 1000), P().background));
+  EXPECT_TRUE(Near(At(shot, 80, 760), P().card));
+  EXPECT_TRUE(Near(At(shot, 920, 1170), P().accent));
+  EXPECT_GT(CountNear(shot, 850, 90, 920, 150, P().wrong, 30), 100);
 }
 
 }  // namespace

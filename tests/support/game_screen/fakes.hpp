@@ -11,9 +11,12 @@
 #include "game/levels/remote_level.hpp"
 #include "game/progress/game_progress_service.hpp"
 #include "game/progress/level_progress_service.hpp"
+#include "game/services/i_game_ads_service.hpp"
+#include "game/services/i_game_analytics_service.hpp"
 #include "game_screen/widgets/level_header.hpp"
 #include "platform/rx/reactive_property.hpp"
 #include "platform/rx/subject.hpp"
+#include "platform/task/task.hpp"
 
 namespace game_screen_testing {
 
@@ -217,6 +220,40 @@ class FakeGamePanelScreen final : public game_screen::widgets::IGamePanelScreen 
  private:
   std::shared_ptr<game::progress::ILevelProgressService> level_;
   std::shared_ptr<game::progress::IGameProgressService> game_;
+};
+
+// Records the booster events; the other events are not the widgets' business.
+class RecordingAnalytics final : public game::services::IGameAnalyticsService {
+ public:
+  void app_login(int, std::string, std::string) override {}
+  void g_start_level(std::string) override {}
+  void g_fail_level(std::string) override {}
+  void g_finish_level() override {}
+  void booster_used(int clue_number) override { boosterUsed.push_back(clue_number); }
+  void g_second_chance_action(std::string) override {}
+  void g_tutorial_step(std::string, int, bool, int) override {}
+  void g_rateus_shown() override {}
+  void g_rateus_viewed(bool) override {}
+  void g_rareCategory_show(bool) override {}
+  void skip_rare_level() override {}
+  std::vector<int> boosterUsed;
+};
+
+// Rewarded videos that end when the test says how.
+class ScriptedAds final : public game::services::IGameAdsService {
+ public:
+  void ShowBanner() override {}
+  platform::task::Task<bool> ShowInterstitialAsync(std::string) override { co_return false; }
+  platform::task::Task<bool> ShowRewardedAsync(std::string placement) override {
+    placements.push_back(placement);
+    pending = platform::task::TaskCompletionSource<bool>();
+    return pending.GetTask();
+  }
+  void CHEAT_SetAdsEnabled(bool) override {}
+  void Finish(bool rewarded) { pending.TrySetResult(rewarded); }
+
+  std::vector<std::string> placements;
+  platform::task::TaskCompletionSource<bool> pending;
 };
 
 }  // namespace game_screen_testing
