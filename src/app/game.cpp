@@ -20,6 +20,8 @@
 #include "game/entry/config_assets_installer.hpp"
 #include "game/entry/game_services_installer.hpp"
 #include "game/entry/project_game_services_installer.hpp"
+#include "game_screen/widgets/widget_sprites.hpp"
+#include "game_screen/widgets/widget_templates.hpp"
 #include "monetization/ads_adapter/applovin_ads_service_installer.hpp"
 #include "monetization/analytics/analytics_service_installer.hpp"
 #include "monetization/analytics/appsflyer_analytics_installer.hpp"
@@ -165,7 +167,7 @@ std::unique_ptr<Game> BuildGame(GameOptions options, std::string* error) {
   game->prefs_->Store().SaveOnQuit(*game->engine_);
   game->catalog_ =
       std::make_unique<platform::assets::AssetCatalog>(platform::core::ContentFolder());
-  shell::update_prompt::RegisterUpdatePopupTemplate(*game->catalog_);
+  game->RegisterTemplates();
 
   if (game->window_) {
     game->window_->SyncScreen();
@@ -200,6 +202,23 @@ std::unique_ptr<Game> BuildGame(GameOptions options, std::string* error) {
                                [self] { self->BuildGameScene(); });
   game->engine_->LoadSceneNow(Game::kBootstrapScene);
   return game;
+}
+
+void Game::RegisterTemplates() {
+  auto& catalog = *catalog_;
+  game_screen::widgets::RegisterPictureSprites(catalog);
+  // The sprites load through the catalogue, which finishes loads on later
+  // frames; no scene exists yet, so those frames run nothing else.
+  auto load = game_screen::widgets::WidgetSprites::LoadAsync();
+  while (!load.IsCompleted()) {
+    if (engine_->Manual())
+      engine_->StepFrame();
+    else
+      engine_->RunFrame();
+  }
+  auto sprites = load.Result();
+  game_screen::widgets::RegisterWidgetTemplates(catalog, sprites);
+  shell::update_prompt::RegisterUpdatePopupTemplate(catalog, sprites);
 }
 
 void Game::BuildRoot() {
@@ -277,7 +296,6 @@ void Game::RunFrame() {
     engine_->StepFrame();
   else
     engine_->RunFrame();
-  if (window_) window_->PaceFrame();
 }
 
 int Game::Run() {

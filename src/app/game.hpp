@@ -93,7 +93,7 @@ class Game {
   // The first scene's objects; they are gone once the game scene is loaded.
   const shell::startup::loader::LoaderScene& Loader() const { return loader_; }
 
-  // One frame: the window's events, the frame loop, the pacing.
+  // One frame: the window's events, then the frame loop, which paces itself.
   void RunFrame();
   // Frames until the player quits; the process's exit code.
   int Run();
@@ -104,6 +104,7 @@ class Game {
  private:
   friend std::unique_ptr<Game> BuildGame(GameOptions options, std::string* error);
   Game() = default;
+  void RegisterTemplates();
   void BuildRoot();
   void BuildBootstrapScene();
   void BuildGameScene();

@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "game_screen/widgets/dark_mode_listener.hpp"
+#include "game_screen/widgets/look.hpp"
+#include "game_screen/widgets/template_parts.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/image.hpp"
@@ -14,95 +17,100 @@
 namespace shell::update_prompt {
 namespace {
 
-using platform::core::Color;
+using game_screen::widgets::DarkModeListener;
+using game_screen::widgets::WidgetSprites;
 using platform::core::GameObject;
-using platform::core::Vector2;
+namespace look = game_screen::widgets::look;
+namespace parts = game_screen::widgets::parts;
 namespace ui = platform::ui;
-
-constexpr Color kDimmer{0, 0, 0, 0.55f};
-constexpr Color kCard{1, 1, 1, 1};
-constexpr Color kCardShadow{0xD9 / 255.0f, 0xD3 / 255.0f, 0xC7 / 255.0f, 1};
-constexpr Color kInk{0x1F / 255.0f, 0x24 / 255.0f, 0x30 / 255.0f, 1};
-constexpr Color kMutedInk{0x6B / 255.0f, 0x72 / 255.0f, 0x80 / 255.0f, 1};
-constexpr Color kAccent{0x1C / 255.0f, 0x73 / 255.0f, 0xFF / 255.0f, 1};
-constexpr Color kOnAccent{1, 1, 1, 1};
 
 constexpr float kCardWidth = 920;
 constexpr float kCardHeight = 820;
-constexpr float kButtonWidth = 840;
+constexpr float kInnerWidth = 840;
 constexpr float kButtonHeight = 140;
+// The close button's mark: a multiplication sign reads as "close" in any
+// language.
+constexpr const char* kCloseMark = "\xC3\x97";
 
-// A box centred horizontally in its parent, its top edge at top units below
-// the parent's top.
-std::shared_ptr<GameObject> Box(const std::string& name, const std::shared_ptr<GameObject>& parent,
-                                float top, Vector2 size) {
-  auto object = ui::CreateUiObject(name, parent);
-  auto rect = ui::RectOf(object);
-  rect->SetAnchors({0.5f, 1}, {0.5f, 1});
-  rect->SetPivot({0.5f, 1});
-  rect->SetAnchoredPosition({0, -top});
-  rect->SetSizeDelta(size);
-  return object;
-}
-
-std::shared_ptr<ui::Label> Text(const std::shared_ptr<GameObject>& object, const std::string& id,
-                                float size, ui::FontStyle style, Color color) {
-  auto label = object->AddComponent<ui::Label>();
-  label->SetFontSize(size);
-  label->SetFontStyle(style);
-  label->SetColor(color);
+std::shared_ptr<ui::Label> Text(DarkModeListener& listener, const parts::Object& object,
+                                const std::string& id, float size, ui::FontStyle style,
+                                platform::core::Color look::Palette::*role) {
+  auto label = parts::AddLabel(object, "", size, style, ui::HorizontalAlignment::Center,
+                               ui::VerticalAlignment::Middle, look::kLight.*role);
   label->SetWordWrap(true);
-  label->SetAlignment(ui::HorizontalAlignment::Center, ui::VerticalAlignment::Middle);
-  label->SetRaycastTarget(false);
-  auto localized = object->AddComponent<localization::LocalizedText>();
-  localized->SetPlaceId("update_popup");
-  localized->SetTextId(id);
-  localized->SetTextField(label);
+  parts::ThemeText(listener, label, parts::Role(role));
+  if (!id.empty()) {
+    auto localized = object->AddComponent<localization::LocalizedText>();
+    localized->SetPlaceId("update_popup");
+    localized->SetTextId(id);
+    localized->SetTextField(label);
+  }
   return label;
 }
 
-std::shared_ptr<ui::Button> PillButton(const std::string& name,
-                                       const std::shared_ptr<GameObject>& card, float top,
-                                       Color face, Color ink, const std::string& text_id) {
-  auto object = Box(name, card, top, {kButtonWidth, kButtonHeight});
-  object->AddComponent<ui::Image>()->SetColor(face);
+std::shared_ptr<ui::Button> PillButton(DarkModeListener& listener, const WidgetSprites& sprites,
+                                       const std::string& name, const parts::Object& card,
+                                       float top, platform::core::Color look::Palette::*face) {
+  auto object = parts::Node(name, card);
+  parts::Centre(object, kCardWidth / 2, top + kButtonHeight / 2, kInnerWidth, kButtonHeight);
+  parts::ThemeColor(listener,
+                    parts::AddSlicedImage(object, sprites.Get("pill"), look::kLight.*face, true),
+                    parts::Role(face));
   auto button = object->AddComponent<ui::Button>();
-  auto label = ui::CreateUiObject("Label", object);
-  ui::RectOf(label)->Stretch();
-  Text(label, text_id, 52, ui::FontStyle::Bold, ink);
+  auto label = parts::Node("Label", object);
+  parts::Stretch(label);
   return button;
 }
 
 }  // namespace
 
-platform::assets::Template UpdatePopupTemplate() {
-  return platform::assets::Template("UpdatePopup", [](const std::shared_ptr<GameObject>& parent) {
-    auto root = ui::CreateUiObject("UpdatePopup", parent);
-    ui::RectOf(root)->Stretch();
+platform::assets::Template UpdatePopupTemplate(std::shared_ptr<const WidgetSprites> sprites) {
+  return platform::assets::Template("UpdatePopup", [sprites](
+                                                       const std::shared_ptr<GameObject>& parent) {
+    auto root = parts::Node("UpdatePopup", parent);
+    parts::Stretch(root);
     root->AddComponent<ui::CanvasGroup>();
     auto popup = root->AddComponent<UpdatePopup>();
+    auto listener = root->AddComponent<DarkModeListener>();
 
-    auto dimmer = ui::CreateUiObject("Dimmer", root);
-    ui::RectOf(dimmer)->Stretch();
-    dimmer->AddComponent<ui::Image>()->SetColor(kDimmer);
+    auto dimmer = parts::Node("Dimmer", root);
+    parts::Stretch(dimmer);
+    // The dimmer takes every touch, so nothing under the prompt reacts.
+    parts::ThemeColor(*listener, parts::AddImage(dimmer, nullptr, look::kLight.dimmer, true),
+                      parts::Role(&look::Palette::dimmer));
 
-    auto card = ui::CreateUiObject("Card", dimmer);
-    auto card_rect = ui::RectOf(card);
-    card_rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    card_rect->SetPivot({0.5f, 0.5f});
-    card_rect->SetSizeDelta({kCardWidth, kCardHeight});
-    card->AddComponent<ui::Image>()->SetColor(kCard);
+    auto card = parts::Node("Card", dimmer);
+    ui::RectOf(card)->Place({0.5f, 0.5f}, {kCardWidth, kCardHeight});
+    auto face = parts::AddSlicedImage(card, nullptr, look::kLight.card, true);
+    parts::ThemeSprite(*listener, face, *sprites, "card");
 
-    Text(Box("Header", card, 60, {kButtonWidth, 90}), "header", 56, ui::FontStyle::Bold, kInk);
-    Text(Box("Description", card, 170, {kButtonWidth, 250}), "description", 40,
-         ui::FontStyle::Normal, kMutedInk);
+    auto header = parts::Node("Header", card);
+    parts::Centre(header, kCardWidth / 2, 105, kInnerWidth, 90);
+    Text(*listener, header, "header", look::kLevelHeaderSize, ui::FontStyle::Bold,
+         &look::Palette::ink);
+    auto description = parts::Node("Description", card);
+    parts::Centre(description, kCardWidth / 2, 295, kInnerWidth, 250);
+    Text(*listener, description, "description", look::kSmallPrintSize, ui::FontStyle::Normal,
+         &look::Palette::muted);
 
     std::weak_ptr<UpdatePopup> weak = popup;
-    auto store = PillButton("StoreButton", card, 460, kAccent, kOnAccent, "button");
+    auto store = PillButton(*listener, *sprites, "StoreButton", card, 460, &look::Palette::accent);
+    auto storeLabel = store->Owner()->Find("Label");
+    auto storeText = parts::AddLabel(storeLabel, "", look::kButtonSize, ui::FontStyle::Bold,
+                                     ui::HorizontalAlignment::Center, ui::VerticalAlignment::Middle,
+                                     {1, 1, 1, 1});
+    auto localized = storeLabel->AddComponent<localization::LocalizedText>();
+    localized->SetPlaceId("update_popup");
+    localized->SetTextId("button");
+    localized->SetTextField(storeText);
     store->OnClick().Subscribe([weak] {
       if (auto self = weak.lock()) self->GotoStore();
     });
-    auto close = PillButton("CloseButton", card, 620, kCardShadow, kInk, "button_close");
+
+    auto close = PillButton(*listener, *sprites, "CloseButton", card, 630, &look::Palette::shadow);
+    auto closeText = Text(*listener, close->Owner()->Find("Label"), "", 72, ui::FontStyle::Bold,
+                          &look::Palette::ink);
+    closeText->SetText(kCloseMark);
     close->OnClick().Subscribe([weak] {
       if (auto self = weak.lock()) self->Close();
     });
@@ -111,8 +119,9 @@ platform::assets::Template UpdatePopupTemplate() {
   });
 }
 
-void RegisterUpdatePopupTemplate(platform::assets::AssetCatalog& catalog) {
-  catalog.RegisterTemplate(kUpdatePopupGuid, UpdatePopupTemplate());
+void RegisterUpdatePopupTemplate(platform::assets::AssetCatalog& catalog,
+                                 const std::shared_ptr<const WidgetSprites>& sprites) {
+  catalog.RegisterTemplate(kUpdatePopupGuid, UpdatePopupTemplate(sprites));
 }
 
 }  // namespace shell::update_prompt

@@ -18,6 +18,8 @@
 #include "foundation/ui_core/screen_resources_resolver.hpp"
 #include "foundation/ui_core/ui_core_installer.hpp"
 #include "foundation/ui_core/ui_service.hpp"
+#include "game/services/dark_mode_service.hpp"
+#include "game_screen/widgets/widget_sprites.hpp"
 #include "platform/assets/asset_catalog.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/render/window.hpp"
@@ -79,8 +81,11 @@ class UpdatePrompt : public testing_support::EngineTest {
     window = platform::render::Window::Open(options, &error);
     ASSERT_NE(window, nullptr) << error;
     window->SyncScreen();
-    if (with_template) shell::update_prompt::RegisterUpdatePopupTemplate(catalog);
+    auto load = game_screen::widgets::WidgetSprites::LoadAsync();
+    engine->StepUntil([&] { return load.IsCompleted(); }, 20);
+    if (with_template) shell::update_prompt::RegisterUpdatePopupTemplate(catalog, load.Result());
     container = platform::di::Container::CreateRoot();
+    container->BindInterfacesAndSelfTo<game::services::DarkModeService>().AsSingle();
     foundation::input::InputCoreInstaller().InstallBindings(*container);
     foundation::ui_core::UICoreInstaller().InstallBindings(*container);
     foundation::ui_core::ScreenTable table{"Prompt", {}};
@@ -243,7 +248,8 @@ TEST_F(UpdatePrompt, TheSoftPromptClosesByItsButtonAndTheStoreButtonOpensTheStor
   auto [kx, ky] = testing_support::CentreOf(card);
   EXPECT_TRUE(testing_support::Near(shot.At(sx - 180, sy), {0x1C, 0x73, 0xFF, 255}))
       << "the store button is the accent pill";
-  EXPECT_TRUE(testing_support::Near(shot.At(cx - 180, cy), {0xD9, 0xD3, 0xC7, 255}));
+  EXPECT_TRUE(testing_support::Near(shot.At(cx - 180, cy), {0xD9, 0xD3, 0xC7, 255}))
+      << "the close button is the card-shadow pill";
   EXPECT_TRUE(testing_support::Near(shot.At(kx - 200, ky - 60), {255, 255, 255, 255}))
       << "the card is white";
   // The dimmer darkens the camera's background at 55%.
@@ -260,6 +266,19 @@ TEST_F(UpdatePrompt, TheSoftPromptClosesByItsButtonAndTheStoreButtonOpensTheStor
   EXPECT_EQ(closes, 1);
   Step(40);
   EXPECT_EQ(Popup(), nullptr);
+}
+
+TEST_F(UpdatePrompt, InTheDarkLookTheCardAndTheButtonsTakeTheDarkPalette) {
+  PlayerPrefs::SetInt(game::services::DarkModeService::kUserToggleKey, 1);
+  Start();
+  ASSERT_TRUE(Ask(Versions("1.0.5", "1.0.9")));
+  auto shot = Shot("soft_prompt_dark");
+  auto [sx, sy] = testing_support::CentreOf(Part("Dimmer/Card/StoreButton"));
+  auto [cx, cy] = testing_support::CentreOf(Part("Dimmer/Card/CloseButton"));
+  auto [kx, ky] = testing_support::CentreOf(Part("Dimmer/Card"));
+  EXPECT_TRUE(testing_support::Near(shot.At(sx - 180, sy), {0x4C, 0x8D, 0xFF, 255}));
+  EXPECT_TRUE(testing_support::Near(shot.At(cx - 180, cy), {0x0C, 0x0E, 0x14, 255}));
+  EXPECT_TRUE(testing_support::Near(shot.At(kx - 200, ky - 60), {0x23, 0x29, 0x38, 255}));
 }
 
 TEST_F(UpdatePrompt, TheHardPromptHasNoCloseAndStaysWhateverThePlayerDoes) {
