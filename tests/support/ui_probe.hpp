@@ -1,12 +1,10 @@
 #pragma once
 // Helpers for tests that drive screens the way a player does: the pointer
 // pressed and released on an object's centre through the engine's pointer,
-// which the UI's event system reads each frame, and screenshots written as
-// PNG files under the build folder for a person to look at.
+// which the UI's event system reads each frame, and pixels compared with a
+// tolerance.
 
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <utility>
 
 #include "platform/core/engine.hpp"
@@ -41,16 +39,6 @@ inline void TapOn(platform::core::Engine& engine,
                   const std::shared_ptr<platform::core::GameObject>& object) {
   auto [x, y] = CentreOf(object);
   Tap(engine, x, y);
-}
-
-// Writes the frame to <test program's folder>/screenshots/<folder>/<name>.png.
-inline std::filesystem::path SaveScreenshot(const platform::render::Screenshot& shot,
-                                            const std::string& folder, const std::string& name) {
-  auto dir = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots" / folder;
-  std::filesystem::create_directories(dir);
-  auto path = dir / (name + ".png");
-  shot.SavePng(path.string());
-  return path;
 }
 
 // Whether two pixels are within tolerance on every colour channel.

@@ -29,6 +29,7 @@
 #include "shell/update_prompt/update_popup_save_data_model.hpp"
 #include "shell/update_prompt/update_popup_template.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/screenshots.hpp"
 #include "support/ui_probe.hpp"
 
 namespace {
@@ -72,15 +73,9 @@ class UpdatePrompt : public testing_support::EngineTest {
   // The UI core over a software window, with the prompt's template and
   // settings; without a template the prompt cannot be shown.
   void Start(bool with_template = true) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    platform::render::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
     std::string error;
-    window = platform::render::Window::Open(options, &error);
+    window = testing_support::OpenOffscreenWindow(&error);
     ASSERT_NE(window, nullptr) << error;
-    window->SyncScreen();
     auto load = game_screen::widgets::WidgetSprites::LoadAsync();
     engine->StepUntil([&] { return load.IsCompleted(); }, 20);
     if (with_template) shell::update_prompt::RegisterUpdatePopupTemplate(catalog, load.Result());
