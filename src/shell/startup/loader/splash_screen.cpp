@@ -125,6 +125,9 @@ platform::task::Task<void> SplashScreen::ShowElementsWithPause(
 
 void SplashScreen::Show() {
   auto owner = Owner();
+  // The sequence starts on the next tween pass; the cover goes up now, so no
+  // frame shows the game splash before it.
+  if (fade) fade->SetEnabled(true);
   if (startSequence) {
     startSequence->Rewind();
     startSequence->Play();
