@@ -4,6 +4,7 @@
 // X server can be started. The game runs on real time here, so the test
 // polls the screen, with a deadline, rather than stepping a clock.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,7 +14,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,16 +45,25 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            const std::string& output = {}) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   std::vector<char*> envp;
   for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!output.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  }
   pid_t pid = -1;
-  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), envp.data()) != 0) return -1;
-  return pid;
+  int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return failed ? -1 : pid;
 }
 
 void Stop(pid_t pid) {
@@ -75,8 +88,10 @@ bool PollUntil(const std::function<bool()>& condition, std::chrono::seconds dead
 }
 
 // The environment of this process without what would point the game at
-// another display, another driver or the user's own saves.
-std::vector<std::string> GameEnvironment(const std::string& display, const std::string& data) {
+// another display, another driver or the user's own saves; no display at all
+// without one.
+std::vector<std::string> GameEnvironment(const std::optional<std::string>& display,
+                                         const std::string& data) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
@@ -85,11 +100,39 @@ std::vector<std::string> GameEnvironment(const std::string& display, const std::
       if (entry.rfind(drop, 0) == 0) entry.clear();
     if (!entry.empty()) env.push_back(entry);
   }
-  env.push_back("DISPLAY=" + display);
+  if (display) env.push_back("DISPLAY=" + *display);
   env.push_back("XDG_DATA_HOME=" + data);
   // The game is stopped from outside; what the X libraries keep is theirs.
   env.push_back("ASAN_OPTIONS=detect_leaks=0");
   return env;
+}
+
+// Without a display the game says so and stops, instead of drawing an
+// invisible window in software on every core.
+TEST(PlayWithoutDisplay, TheGameSaysThereIsNoDisplayAndExitsWithAFailure) {
+  testing_support::TempDir dir;
+  struct Case {
+    const char* what;
+    std::optional<std::string> display;
+  };
+  for (const Case& c : {Case{"no display set", std::nullopt},
+                        Case{"a display nobody serves", std::string(":89")}}) {
+    SCOPED_TRACE(c.what);
+    auto output = (dir.Path() / "output.txt").string();
+    pid_t game = Spawn({MORVASSEL_EXECUTABLE}, GameEnvironment(c.display, dir.Str()), output);
+    ASSERT_GT(game, 0);
+    int status = 0;
+    bool ended = PollUntil([&] { return waitpid(game, &status, WNOHANG) == game; },
+                           std::chrono::seconds(30));
+    if (!ended) Stop(game);
+    ASSERT_TRUE(ended) << "the game kept running without a display";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    std::ifstream in(output);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("No display to open the game window on"), std::string::npos)
+        << text.str();
+  }
 }
 
 class PlayOnX : public ::testing::Test {
