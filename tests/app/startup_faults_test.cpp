@@ -208,7 +208,9 @@ TEST_F(StartupFaults, NegativeSdkAnswersAreLoggedAndStartUpGoesOn) {
     Launch();
     auto preloader = game->SceneContainer()->Resolve<shell::startup::IPreloader>();
     EXPECT_TRUE(StepUntil([&] { return InGameScene(); }));
-    if (c.logged) EXPECT_TRUE(log->Contains(c.logged));
+    if (c.logged) {
+      EXPECT_TRUE(log->Contains(c.logged));
+    }
     EXPECT_FLOAT_EQ(preloader->Progress().Value(), c.progress);
     Quit();
   }
