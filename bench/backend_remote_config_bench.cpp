@@ -1,7 +1,9 @@
 // Cost of taking a 256 KiB configuration reply at start-up: the reply text
 // read into a reply record, its configs object kept for the look-ups, and its
 // data object written as indented JSON to the cache file with an fsync.
-// Network time is left out: the backend stand-in answers at once.
+// Network time is left out: the backend stand-in answers at once. A reply of
+// a given number of small keys is read too, beside a plain parse of the same
+// text, so that the cost of keeping member order shows against the parse.
 
 #include <benchmark/benchmark.h>
 
@@ -67,6 +69,15 @@ std::string MakeReply(int shape) {
         configs[key] = record;
     }
   }
+  ordered_json reply = {
+      {"data", {{"configs", configs}}}, {"error", ordered_json::array()}, {"success", true}};
+  return reply.dump();
+}
+
+// A reply whose configs object holds keys small whole numbers.
+std::string MakeKeyedReply(int64_t keys) {
+  ordered_json configs = ordered_json::object();
+  for (int64_t i = 0; i < keys; ++i) configs["key_" + std::to_string(i)] = i;
   ordered_json reply = {
       {"data", {{"configs", configs}}}, {"error", ordered_json::array()}, {"success", true}};
   return reply.dump();
@@ -138,6 +149,27 @@ void BM_ReadConfigReply(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(reply.size()));
 }
 BENCHMARK(BM_ReadConfigReply)->ArgName("shape")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReadConfigReplyOfKeys(benchmark::State& state) {
+  const std::string reply = MakeKeyedReply(state.range(0));
+  for (auto _ : state) {
+    auto record = BackendService::ReadReply(reply);
+    benchmark::DoNotOptimize(record);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(reply.size()));
+}
+BENCHMARK(BM_ReadConfigReplyOfKeys)->ArgName("keys")->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// The floor: the same text parsed into the library's sorted document.
+void BM_PlainParseOfKeys(benchmark::State& state) {
+  const std::string reply = MakeKeyedReply(state.range(0));
+  for (auto _ : state) {
+    auto document = nlohmann::json::parse(reply);
+    benchmark::DoNotOptimize(document);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(reply.size()));
+}
+BENCHMARK(BM_PlainParseOfKeys)->ArgName("keys")->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_TakeAndCacheConfigReply(benchmark::State& state) {
   platform::core::Log::SetConsoleEnabled(false);

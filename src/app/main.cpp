@@ -4,9 +4,12 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/demo_screen.hpp"
+#include "foundation/utils/camera_snapshot.hpp"
+#include "platform/console/console_overlay.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/window.hpp"
 
@@ -23,13 +26,23 @@ int main(int, char**) {
   }
   engine.App().open_url = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   window->SyncScreen();
+  foundation::utils::CameraExtensions::UseSnapshotRenderer(
+      std::make_shared<foundation::utils::SdlSnapshotRenderer>(window->Renderer()));
   app::BuildDemoScreen();
+  // F12 opens the debug console over every screen; a held key's repeats are
+  // not presses of their own.
+  auto overlay = console::ConsoleOverlay::Create();
+  auto keys = window->OnKeyDown().Subscribe([&overlay](const render::KeyPress& key) {
+    if (!key.repeat) overlay->HandleKey(key.name);
+  });
   auto drawing = render::AttachToFrameLoop(engine, window->Renderer());
   while (!engine.App().quit_requested) {
     window->PumpEvents(engine);
     engine.RunFrame();
     window->PaceFrame();
   }
+  keys->Dispose();
   drawing->Dispose();
+  foundation::utils::CameraExtensions::UseSnapshotRenderer(nullptr);
   return 0;
 }

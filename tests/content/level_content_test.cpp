@@ -20,6 +20,7 @@
 
 #include "game/levels/game_level.hpp"
 #include "game/levels/remote_level.hpp"
+#include "platform/core/content_folder.hpp"
 #include "platform/core/log.hpp"
 
 namespace content {
@@ -34,8 +35,7 @@ constexpr int kMapLevels = 30;
 const std::vector<int> kRareLevels = {1001, 1002, 1003};
 
 fs::path ContentDir() {
-  const char* dir = std::getenv("MORVASSEL_CONTENT_DIR");
-  return dir != nullptr ? fs::path(dir) : fs::path("content");
+  return platform::core::ContentFolder();
 }
 
 std::string ReadFile(const fs::path& path) {

@@ -2,7 +2,8 @@
 // One-shot loads through the asset catalogue: the asset is handed to the
 // caller and nothing is kept here. The screen factory loads every screen
 // template through it. Loads are awaited on the frame loop and fail with
-// platform::assets::AssetLoadError when the catalogue cannot load the asset.
+// platform::assets::AssetLoadError when the catalogue cannot load the asset;
+// the blocking loads answer null instead.
 
 #include <memory>
 #include <string>
@@ -28,6 +29,23 @@ class AssetProvider {
   template <class T>
   static platform::task::Task<std::shared_ptr<T>> LoadAddressedAssetAsync(std::string address) {
     return LoadByKey<T>(std::move(address));
+  }
+
+  // The same loads, blocking: the load is done at once instead of on a later
+  // frame, and the call gives what the finished handle holds, null when the
+  // catalogue could not load the asset.
+  template <class T>
+  static std::shared_ptr<T> LoadAddressedAsset(const platform::assets::AssetReference& reference) {
+    return LoadByKeyNow<T>(reference.RuntimeKey());
+  }
+  template <class T>
+  static std::shared_ptr<T> LoadAddressedAsset(
+      const platform::assets::AssetReferenceT<T>& reference) {
+    return LoadByKeyNow<T>(reference.RuntimeKey());
+  }
+  template <class T>
+  static std::shared_ptr<T> LoadAddressedAsset(const std::string& address) {
+    return LoadByKeyNow<T>(address);
   }
 
   // Hands the object back to the catalogue: one load's hold on it ends.
@@ -58,6 +76,10 @@ class AssetProvider {
   static platform::task::Task<std::shared_ptr<T>> LoadByKey(std::string key) {
     auto handle = platform::assets::AssetCatalog::Current().LoadAssetAsync<T>(key);
     co_return co_await handle.Task();
+  }
+  template <class T>
+  static std::shared_ptr<T> LoadByKeyNow(const std::string& key) {
+    return platform::assets::AssetCatalog::Current().LoadAssetAsync<T>(key).WaitForCompletion();
   }
 };
 

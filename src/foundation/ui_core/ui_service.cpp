@@ -53,32 +53,35 @@ void UiService::PreloadScreenTypeAsync(std::type_index type) {
 Task<std::shared_ptr<UIScreen>> UiService::ShowScreenTypeAsync(std::type_index type,
                                                                ScreenShowAction show) {
   if (auto shown = _shown_screens.Find(type)) co_return *shown;
-  if (auto running = _shows_in_progress.find(type); running != _shows_in_progress.end()) {
-    auto first = running->second;
-    co_return co_await first;
+  auto self = SharedSelf();
+  if (auto running = _creations_in_progress.find(type); running != _creations_in_progress.end()) {
+    auto creation = running->second;
+    co_await creation;
+    if (!self->IsAlive()) throw platform::task::OperationCanceledException();
+    // The first show registered its screen as soon as it was made; asking
+    // again returns it, or makes a new one if it has been hidden since.
+    auto again = self->ShowScreenTypeAsync(type, std::move(show));
+    co_return co_await again;
   }
-  auto self = SharedSelf();
-  auto task = CreateAndShow(type, std::move(show));
-  TrackShowInProgress(type, task);
-  co_return co_await task;
-}
-
-void UiService::TrackShowInProgress(std::type_index type,
-                                    const Task<std::shared_ptr<UIScreen>>& task) {
-  if (task.IsCompleted()) return;
-  _shows_in_progress.insert_or_assign(type, task);
-  std::weak_ptr<UiService> weak = SharedSelf();
-  task.ContinueWith([weak, type] {
-    if (auto service = weak.lock()) service->_shows_in_progress.erase(type);
-  });
-}
-
-Task<std::shared_ptr<UIScreen>> UiService::CreateAndShow(std::type_index type,
-                                                         ScreenShowAction show) {
-  auto self = SharedSelf();
-  auto screen = co_await _ui_screen_factory->CreateScreen(type, _refs.screen_transform);
-  co_await show(screen);
+  auto creation = _ui_screen_factory->CreateScreen(type, _refs.screen_transform);
+  TrackCreationInProgress(type, creation);
+  auto screen = co_await creation;
+  if (!self->IsAlive()) throw platform::task::OperationCanceledException();
+  // The show registers the screen before its first wait, so from here on the
+  // type is found in the registry for as long as the screen is shown.
+  auto showing = show(screen);
+  co_await showing;
   co_return screen;
+}
+
+void UiService::TrackCreationInProgress(std::type_index type,
+                                        const Task<std::shared_ptr<UIScreen>>& creation) {
+  if (creation.IsCompleted()) return;
+  _creations_in_progress.insert_or_assign(type, creation);
+  std::weak_ptr<UiService> weak = SharedSelf();
+  creation.ContinueWith([weak, type] {
+    if (auto service = weak.lock()) service->_creations_in_progress.erase(type);
+  });
 }
 
 Task<void> UiService::HideScreenTypeAsync(std::type_index type, bool animate) {
@@ -129,7 +132,7 @@ void UiService::FadeOut(std::optional<platform::core::Color> color, std::optiona
 
 void UiService::OnDestroy() {
   _shown_screens.Clear();
-  _shows_in_progress.clear();
+  _creations_in_progress.clear();
   // The screen container holds the screens' objects, and they hold this
   // service: the references go so that the dead tree can be freed.
   _refs = {};

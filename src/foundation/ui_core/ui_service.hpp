@@ -51,8 +51,8 @@ class UiService : public platform::core::Component,
 
   // IAsyncUIService.
   void PreloadScreenTypeAsync(std::type_index type) override;
-  // A second show of a type whose first show has not registered its screen
-  // yet waits for that show and returns its screen.
+  // A second show of a type whose first show is still making its screen
+  // waits for that screen and returns it.
   platform::task::Task<std::shared_ptr<UIScreen>> ShowScreenTypeAsync(
       std::type_index type, ScreenShowAction show) override;
   platform::task::Task<void> HideScreenTypeAsync(std::type_index type, bool animate) override;
@@ -85,17 +85,16 @@ class UiService : public platform::core::Component,
   void OnDestroy() override;
 
  private:
-  platform::task::Task<std::shared_ptr<UIScreen>> CreateAndShow(std::type_index type,
-                                                                ScreenShowAction show);
-  // Kept out of the coroutine above: GCC 12 mishandles lambdas that capture
-  // coroutine parameters.
-  void TrackShowInProgress(std::type_index type,
-                           const platform::task::Task<std::shared_ptr<UIScreen>>& task);
+  // Kept out of the coroutine that calls it: GCC 12 mishandles lambdas that
+  // capture coroutine parameters.
+  void TrackCreationInProgress(std::type_index type,
+                               const platform::task::Task<std::shared_ptr<UIScreen>>& creation);
   std::shared_ptr<UiService> SharedSelf();
 
   platform::rx::ReactiveDictionary<std::type_index, std::shared_ptr<UIScreen>> _shown_screens;
+  // Screens of a type being made (template loading), until they exist.
   std::unordered_map<std::type_index, platform::task::Task<std::shared_ptr<UIScreen>>>
-      _shows_in_progress;
+      _creations_in_progress;
   References _refs;
   std::shared_ptr<IUIScreenFactory> _ui_screen_factory;
 };

@@ -1,6 +1,9 @@
 #include "foundation/utils/custom_md5_encryptor.hpp"
 
+#include <stdexcept>
+
 #include "foundation/utils/digest.hpp"
+#include "foundation/utils/md5_salt_settings.hpp"
 
 namespace foundation::utils {
 
@@ -9,6 +12,12 @@ std::string CustomMD5Encryptor::GetMD5Hash(std::string_view data, std::string_vi
   joined.reserve(secret_key.size() + data.size());
   joined.append(secret_key).append(data);
   return ToHex(ComputeDigest(DigestKind::Md5, joined), true);
+}
+
+std::string CustomMD5Encryptor::GetMD5Hash(std::string_view data) {
+  const auto& settings = Md5SaltSettings::Current();
+  if (!settings) throw std::runtime_error("No MD5 salt is configured");
+  return GetMD5Hash(data, settings->salt);
 }
 
 }  // namespace foundation::utils

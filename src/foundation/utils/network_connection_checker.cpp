@@ -18,7 +18,6 @@ using platform::task::Task;
 
 namespace {
 
-constexpr int kProbeTimeoutSeconds = 5;
 constexpr int kProbeTries = 1;
 
 std::optional<NetworkConnectionCheckerSettings>& CurrentSettings() {

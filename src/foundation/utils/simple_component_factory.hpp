@@ -89,22 +89,4 @@ class SimpleComponentFactoryOf<TTemplate, TParam, TReturn> {
   std::weak_ptr<platform::di::Container> _container;
 };
 
-// New plain objects made by the container with their constructor services.
-class PlainClassFactory {
- public:
-  explicit PlainClassFactory(const std::shared_ptr<platform::di::Container>& container)
-      : _container(container) {}
-  static std::shared_ptr<PlainClassFactory> Create(platform::di::Resolver& resolver) {
-    return std::make_shared<PlainClassFactory>(resolver.GetContainer().shared_from_this());
-  }
-
-  template <class T>
-  std::shared_ptr<T> Create() {
-    return detail::LockFactoryContainer(_container)->template Instantiate<T>();
-  }
-
- private:
-  std::weak_ptr<platform::di::Container> _container;
-};
-
 }  // namespace foundation::utils

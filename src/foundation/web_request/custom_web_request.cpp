@@ -1,5 +1,10 @@
 #include "foundation/web_request/custom_web_request.hpp"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+
 #include "platform/core/log.hpp"
 #include "platform/net/web_request.hpp"
 
@@ -8,6 +13,61 @@ namespace foundation::web_request {
 using platform::core::Log;
 using platform::task::CancellationToken;
 using platform::task::Task;
+
+namespace {
+
+using nlohmann::ordered_json;
+
+std::string ToLower(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+// Access tokens and login tokens by any spelling: "token", "access_token",
+// "facebook_access_token", "refreshToken".
+bool IsCredentialName(const std::string& name) {
+  return ToLower(name).ends_with("token");
+}
+
+// Replaces the value of every credential member, at any depth; false when
+// there was none to replace.
+bool MaskCredentialMembers(ordered_json& value) {
+  bool masked = false;
+  if (value.is_object()) {
+    for (auto& [name, member] : value.items()) {
+      bool empty =
+          member.is_null() || (member.is_string() && member.get_ref<const std::string&>().empty());
+      if (IsCredentialName(name) && !empty) {
+        member = "***";
+        masked = true;
+      } else {
+        masked = MaskCredentialMembers(member) || masked;
+      }
+    }
+  } else if (value.is_array()) {
+    for (auto& element : value) masked = MaskCredentialMembers(element) || masked;
+  }
+  return masked;
+}
+
+// The request body as the log may show it: unchanged unless it holds a
+// credential member, whose value is then masked.
+std::string DataForLog(const std::string& data) {
+  // Most bodies name no token at all and are logged without being parsed.
+  if (ToLower(data).find("token") == std::string::npos) return data;
+  ordered_json body = ordered_json::parse(data, nullptr, false);
+  if (body.is_discarded()) {
+    std::string withheld = std::to_string(data.size());
+    withheld.insert(withheld.begin(), '(');
+    withheld += " bytes withheld: they name a token but are no JSON)";
+    return withheld;
+  }
+  return MaskCredentialMembers(body) ? body.dump() : data;
+}
+
+}  // namespace
 
 std::shared_ptr<ICustomWebRequest> CustomWebRequest::Request() {
   return std::shared_ptr<CustomWebRequest>(new CustomWebRequest());
@@ -52,7 +112,7 @@ Task<std::string> CustomWebRequest::Run(std::shared_ptr<CustomWebRequest> self, 
   while (true) {
     if (call.post) {
       Log::Info("Request to " + call.url);
-      Log::Info("--With Data  " + call.data);
+      Log::Info("--With Data  " + DataForLog(call.data));
     }
     self->_request_try_count += 1;
 

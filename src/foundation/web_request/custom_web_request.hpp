@@ -3,6 +3,11 @@
 // and a cancellation token. It never throws for a network failure; it answers
 // the response text or one of the failure strings below. One object serves one
 // logical request: take a fresh one from CustomWebRequest::Request() each time.
+//
+// A POST logs its address and its body on every attempt, never a header. In
+// the logged body the value of every member whose name ends in "token" (an
+// access token, the login token) is masked; a body that names a token but is
+// no JSON is not shown at all.
 
 #include <memory>
 #include <string>

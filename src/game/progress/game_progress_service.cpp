@@ -14,10 +14,11 @@ bool IsPlayableLevel(const levels::GameLevel& level) {
   if (!level.LevelInfo || level.LevelInfo->stageInfos.empty()) return false;
   size_t stages = level.RemoteLevel->stages.size();
   if (stages < 2) return false;
-  // Riddle fields start empty, so riddle levels read no start text by stage number.
-  if (!levels::IsBrainLevel(level.LevelType) && level.LevelInfo->stageInfos.size() < stages)
-    return false;
-  return true;
+  // Quote and decode stages take their start text from entry s; riddle fields start empty,
+  // but the clue panel shows entry s - 1 during play stage s, so a riddle needs a text for
+  // each play stage.
+  size_t needed = levels::IsBrainLevel(level.LevelType) ? stages - 1 : stages;
+  return level.LevelInfo->stageInfos.size() >= needed;
 }
 
 std::shared_ptr<GameProgressService> GameProgressService::Create(platform::di::Resolver& resolver) {

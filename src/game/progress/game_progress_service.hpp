@@ -19,8 +19,9 @@ namespace game::progress {
 
 // Whether the in-level progression can play the level from its first play stage to its last:
 // it has parsed texts with at least one stage entry, an intro and at least one play stage, and
-// on quote and decode levels a stage entry for every stage (each stage's start text comes
-// from the entry of its number).
+// a stage entry for every stage the screens read: on quote and decode levels one for every
+// stage (each stage's start text comes from the entry of its number), on riddle levels one for
+// every play stage (the clue panel shows entry s - 1 during play stage s).
 bool IsPlayableLevel(const levels::GameLevel& level);
 
 class IGameProgressService : public data::IInitable {

@@ -40,7 +40,7 @@ void TimeService::Initialize() {
 }
 
 void TimeService::Tick() {
-  playtime_session_in_seconds_ += platform::core::Time::deltaTime();
+  playtime_session_in_seconds_ += platform::core::Engine::Current().DeltaTime();
   if (playtime_session_in_seconds_ - sessionTimeAlreadyAppliedToThisDay >
       kUnappliedSecondsBeforeWrite)
     playtimeToday = PlaytimeToday();
@@ -76,7 +76,7 @@ void TimeService::SetLastSessionDayOfGame(int day) {
 
 TimeSpan TimeService::PlaytimeToday() {
   if (!playtimeToday) playtimeToday = TimeSpan(PlayerPrefs::GetInt(PLAYTIME_TODAY, 0));
-  float unapplied = playtime_session_in_seconds_ - sessionTimeAlreadyAppliedToThisDay;
+  double unapplied = playtime_session_in_seconds_ - sessionTimeAlreadyAppliedToThisDay;
   SetPlaytimeToday(*playtimeToday + TimeSpan(unapplied));
   sessionTimeAlreadyAppliedToThisDay = playtime_session_in_seconds_;
   return *playtimeToday;

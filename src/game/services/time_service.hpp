@@ -48,15 +48,17 @@ class TimeService final : public platform::di::IInitializable, public platform::
   TimeSpan PlaytimeToday();
   // Stores the whole seconds and writes the preferences out.
   void SetPlaytimeToday(TimeSpan value);
-  float PlaytimeSessionInSeconds() const { return playtime_session_in_seconds_; }
+  double PlaytimeSessionInSeconds() const { return playtime_session_in_seconds_; }
   void ResetDaily();
 
  private:
-  static constexpr float kUnappliedSecondsBeforeWrite = 10.0f;
+  static constexpr double kUnappliedSecondsBeforeWrite = 10.0;
 
   std::optional<foundation::prefs::DateTime> gameStartDateTime;
-  float playtime_session_in_seconds_ = 0;
-  float sessionTimeAlreadyAppliedToThisDay = 0;
+  // Summed in double precision: in single precision frames of a 60th of a
+  // second lose seconds within the first hour.
+  double playtime_session_in_seconds_ = 0;
+  double sessionTimeAlreadyAppliedToThisDay = 0;
   std::optional<TimeSpan> playtimeToday;
 };
 

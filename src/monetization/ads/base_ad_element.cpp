@@ -1,14 +1,18 @@
 #include "monetization/ads/base_ad_element.hpp"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "foundation/utils/network_connection_checker.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 #include "platform/task/awaiters.hpp"
 
 namespace monetization::ads {
 
 using platform::core::Application;
+using platform::core::Log;
 using platform::core::NetworkReachability;
 using platform::core::Time;
 using platform::core::TimeKind;
@@ -37,6 +41,7 @@ void BaseAdElement::Show(std::string show_placement, std::function<void(bool)> c
 
 void BaseAdElement::Dispose() {
   disposed_ = true;
+  StopLoadTimeout();
   on_ad_displayed_subject.OnCompleted();
   _on_ad_prepared.OnCompleted();
 }
@@ -62,12 +67,34 @@ Task<void> BaseAdElement::RunLoad(std::shared_ptr<BaseAdElement> self) {
     self->_check_connection_tries = 0;
     self->_start_load_time = Time::realtimeSinceStartup();
     self->load_phase_ = LoadPhase::AwaitingSdk;
+    self->StartLoadTimeout();
     self->InternalLoad();
   } catch (...) {
     // The attempt ends here; the next trigger loads again.
+    self->StopLoadTimeout();
     self->load_phase_ = LoadPhase::Idle;
     throw;
   }
+}
+
+void BaseAdElement::StartLoadTimeout() {
+  StopLoadTimeout();
+  std::weak_ptr<BaseAdElement> weak = Self();
+  load_timeout_call_ = platform::core::Engine::Current().Scheduler().PostDelay(
+      load_timeout_, TimeKind::Unscaled, [weak] {
+        auto self = weak.lock();
+        if (!self || self->disposed_ || self->load_phase_ != LoadPhase::AwaitingSdk) return;
+        self->load_timeout_call_ = 0;
+        Log::Warning("Ad load got no answer from the SDK in " +
+                     std::to_string(static_cast<int>(self->load_timeout_)) +
+                     " s; it counts as failed");
+        self->OnLoadFailed();
+      });
+}
+
+void BaseAdElement::StopLoadTimeout() {
+  if (auto call = std::exchange(load_timeout_call_, 0))
+    if (auto* engine = platform::core::Engine::TryCurrent()) engine->Scheduler().Cancel(call);
 }
 
 void BaseAdElement::OnLoadComplete() {
@@ -77,12 +104,15 @@ void BaseAdElement::OnLoadComplete() {
 }
 
 void BaseAdElement::OnLoadSettled() {
-  if (load_phase_ == LoadPhase::AwaitingSdk) load_phase_ = LoadPhase::Idle;
+  if (load_phase_ != LoadPhase::AwaitingSdk) return;
+  StopLoadTimeout();
+  load_phase_ = LoadPhase::Idle;
 }
 
 void BaseAdElement::OnLoadFailed() {
   // A sequence on its way to the SDK will ask again anyway.
   if (disposed_ || load_phase_ == LoadPhase::Preparing) return;
+  StopLoadTimeout();
   load_phase_ = LoadPhase::Preparing;
   RetryAfterFailure(Self()).Forget();
 }

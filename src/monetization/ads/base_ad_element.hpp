@@ -7,12 +7,15 @@
 // At most one load sequence runs per element: from the trigger through the
 // SDK's answer and, after a failure, the back-off and the next request. A
 // trigger that finds a sequence running joins it instead of starting a second
-// chain of endless retries.
+// chain of endless retries. A request the SDK leaves unanswered for the load
+// time-out (real time) counts as failed, so one lost answer cannot stall the
+// format for the rest of the run.
 //
 // A format's adapter derives from it, maps the SDK's callbacks onto
 // OnLoadComplete and OnLoadFailed, and supplies the SDK calls. Elements are
 // shared-owned and live for the run; main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +34,9 @@ class BaseAdElement : public IAdsElement,
   // Seconds between connectivity re-checks, and re-checks at most per wait.
   static constexpr int DELAY_SECONDS = 10;
   static constexpr int RECONNECTION_TRY_COUNTS = 3;
+  // Real-time seconds after which a load the SDK has not answered counts as
+  // failed, unless the element is given another time.
+  static constexpr float DEFAULT_LOAD_TIMEOUT_SECONDS = 60;
 
   // Answers whether the internet is reachable; used only when the platform
   // reports no network at all.
@@ -66,6 +72,12 @@ class BaseAdElement : public IAdsElement,
 
   // The network connection checker by default.
   void UseConnectionProbe(ConnectionProbe probe) { connection_probe_ = std::move(probe); }
+  // Applies from the next load request on; a time that is not positive is
+  // ignored.
+  void SetLoadTimeout(double seconds) {
+    if (seconds > 0) load_timeout_ = seconds;
+  }
+  double LoadTimeout() const { return load_timeout_; }
 
   int CheckConnectionTries() const { return _check_connection_tries; }
   int ReconnectionTries() const { return _reconnection_tries; }
@@ -111,8 +123,13 @@ class BaseAdElement : public IAdsElement,
   static platform::task::Task<void> RetryAfterFailure(std::shared_ptr<BaseAdElement> self);
   platform::task::Task<bool> CheckConnection();
   platform::task::Task<bool> CheckAndWaitConnections();
+  void StartLoadTimeout();
+  void StopLoadTimeout();
 
   ConnectionProbe connection_probe_;
+  double load_timeout_ = DEFAULT_LOAD_TIMEOUT_SECONDS;
+  // The pending time-out of the request with the SDK, 0 when none.
+  uint64_t load_timeout_call_ = 0;
   LoadPhase load_phase_ = LoadPhase::Idle;
   bool disposed_ = false;
 };

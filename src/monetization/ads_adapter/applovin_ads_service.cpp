@@ -34,6 +34,10 @@ ApplovinAdsService::ApplovinAdsService(
       sdk_(&sdk),
       attribution_sdk_(&attribution_sdk) {
   platform::core::Log::Info("Create Applovin ads service " + SettingsTypeName(settings));
+  if (!_settings) return;
+  for (const auto& element : elements)
+    if (auto base = std::dynamic_pointer_cast<ads::BaseAdElement>(element))
+      base->SetLoadTimeout(_settings->LoadTimeout());
 }
 
 void ApplovinAdsService::Init() {

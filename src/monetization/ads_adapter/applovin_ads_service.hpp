@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "monetization/ads/base_ad_element.hpp"
 #include "monetization/ads/base_ads_service.hpp"
 #include "platform/di/container.hpp"
 #include "platform/sdk/attribution_sdk.hpp"
@@ -19,13 +20,19 @@ namespace monetization::ads_adapter {
 
 class ApplovinAdsService final : public ads::BaseAdsService {
  public:
-  // The show policy's remote values and the SDK key of the mediation account.
+  // The show policy's remote values, the SDK key of the mediation account,
+  // and how long the elements wait for the SDK to answer a load.
   class Settings : public ads::BaseAdsSettings {
    public:
     Settings() = default;
     explicit Settings(std::string sdk_key) : _sdk_key(std::move(sdk_key)) {}
 
     const std::string& SDKKey() const { return _sdk_key; }
+    // Seconds of real time after which a load the SDK has not answered
+    // counts as failed.
+    float LoadTimeout() const { return _load_timeout; }
+
+    float _load_timeout = ads::BaseAdElement::DEFAULT_LOAD_TIMEOUT_SECONDS;
 
    private:
     std::string _sdk_key;

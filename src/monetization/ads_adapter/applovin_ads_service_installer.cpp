@@ -35,8 +35,14 @@ std::optional<ApplovinAdsServiceInstaller> ApplovinAdsServiceInstaller::Load(
     const std::filesystem::path& file) {
   auto json = detail::ReadSettingsObject(file, "Ads service");
   if (!json) return std::nullopt;
+  const auto& service = Section(*json, "_settings");
+  ApplovinAdsService::Settings settings(detail::TextField(service, "_sdk_key"));
+  // A missing, non-numeric or non-positive time keeps the default.
+  if (auto it = service.find("_load_timeout");
+      it != service.end() && it->is_number() && it->get<double>() > 0)
+    settings._load_timeout = it->get<float>();
   return ApplovinAdsServiceInstaller(
-      ApplovinAdsService::Settings(detail::TextField(Section(*json, "_settings"), "_sdk_key")),
+      std::move(settings),
       ApplovinAdElementSettings::FromJson(Section(*json, "_interstitial_settings")),
       ApplovinAdElementSettings::FromJson(Section(*json, "_rewarded_settings")),
       ApplovinBannerAdSettings::FromJson(Section(*json, "_banner_settings")));

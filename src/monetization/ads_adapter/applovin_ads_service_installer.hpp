@@ -6,8 +6,9 @@
 // receives them as its element list.
 //
 // The settings come from "settings/applovin_ads_service.json" in the content
-// folder (SDK key, per-platform unit ids, banner position); the show policy's
-// remote values take their defaults from the remote-value defaults.
+// folder (SDK key, load time-out, per-platform unit ids, banner position); the
+// show policy's remote values take their defaults from the remote-value
+// defaults.
 
 #include <filesystem>
 #include <optional>
@@ -29,8 +30,9 @@ class ApplovinAdsServiceInstaller final : public foundation::installers::ModuleI
                               ApplovinAdElementSettings rewarded_settings,
                               ApplovinBannerAdSettings banner_settings);
 
-  // The four records from the JSON object {"_settings": {"_sdk_key": ...},
-  // "_interstitial_settings": {...}, "_rewarded_settings": {...},
+  // The four records from the JSON object {"_settings": {"_sdk_key": ...,
+  // "_load_timeout": seconds}, "_interstitial_settings": {...},
+  // "_rewarded_settings": {...},
   // "_banner_settings": {...}}; a missing record stays empty. None, with a
   // warning naming the file but no value, when it cannot be read.
   static std::optional<ApplovinAdsServiceInstaller> Load(const std::filesystem::path& file);

@@ -9,6 +9,7 @@
 #include "platform/core/content_folder.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/prefs/player_prefs.hpp"
 
 namespace monetization::attribution {
 
@@ -73,6 +74,10 @@ std::shared_ptr<AppsflyerService> AppsflyerService::Create(platform::di::Resolve
 AppsflyerService::AppsflyerService(std::shared_ptr<const Settings> settings,
                                    platform::sdk::AttributionSdk& sdk)
     : _settings(settings ? std::move(settings) : std::make_shared<const Settings>()), sdk_(&sdk) {}
+
+bool AppsflyerService::IsAttRequestShowed() {
+  return platform::prefs::PlayerPrefs::GetInt("IDFA_REQUEST_SHOWED", 0) != 0;
+}
 
 void AppsflyerService::Init() {
   auto object = platform::core::GameObject::Create("AppsflyerListener");

@@ -67,6 +67,13 @@ class AppsflyerService final : public IAppsflyerService {
 
   void Init() override;
 
+  // Whether the stored int "IDFA_REQUEST_SHOWED" is non-zero. Nothing in the
+  // game calls it.
+  static bool IsAttRequestShowed();
+  // Whether the device's iOS version asks for the tracking request: never on
+  // the desktop. Nothing in the game calls it.
+  static bool CheckIOSVersion() { return false; }
+
   // Null until Init.
   const std::shared_ptr<AppsflyerListener>& Listener() const { return _listener; }
 

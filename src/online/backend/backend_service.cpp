@@ -6,6 +6,7 @@
 #include "foundation/utils/custom_md5_encryptor.hpp"
 #include "foundation/web_request/custom_web_request.hpp"
 #include "online/backend/module_settings.hpp"
+#include "online/backend/ordered_json.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 
@@ -99,6 +100,11 @@ BackendRequestObject BackendService::GetRequest(const BackendRequestParams& para
   return BackendRequestObject(std::move(request_data), std::move(sig));
 }
 
+int BackendService::TimeoutOrFallback(int request_timeout) const {
+  // The HTTP layer reads 0 or less as "no time-out".
+  return request_timeout > 0 ? request_timeout : _fallback_timeout_seconds;
+}
+
 std::optional<ResponseData> BackendService::RefuseWithoutBase(const std::string& route) const {
   if (!BaseUri().empty()) return std::nullopt;
   // The shipped settings name no backend, so a new game plays offline at once.
@@ -114,8 +120,8 @@ Task<std::optional<ResponseData>> BackendService::SendPostAsync(
     return Task<std::optional<ResponseData>>::FromResult(std::move(refused));
   // Built here, before anything suspends, so the caller's record may go away.
   std::string body = GetRequest(params).GetSerializedData();
-  return Post(request_timeout, request_try_count, GetFullRoute(route), std::move(body), {},
-              std::move(cancellation_token));
+  return Post(TimeoutOrFallback(request_timeout), request_try_count, GetFullRoute(route),
+              std::move(body), {}, std::move(cancellation_token));
 }
 
 Task<std::optional<ResponseData>> BackendService::SendPostWithTokenAsync(
@@ -128,8 +134,8 @@ Task<std::optional<ResponseData>> BackendService::SendPostWithTokenAsync(
   if (auto refused = RefuseWithoutBase(route))
     return Task<std::optional<ResponseData>>::FromResult(std::move(refused));
   std::string body = GetRequest(params).GetSerializedData();
-  return Post(request_timeout, request_try_count, GetFullRoute(route), std::move(body),
-              std::move(token), std::move(cancellation_token));
+  return Post(TimeoutOrFallback(request_timeout), request_try_count, GetFullRoute(route),
+              std::move(body), std::move(token), std::move(cancellation_token));
 }
 
 Task<std::optional<ResponseData>> BackendService::Post(int request_timeout, int request_try_count,
@@ -156,7 +162,8 @@ std::optional<ResponseData> BackendService::ReadReply(std::string text) {
   // The peer may indent its reply; these characters go even inside strings.
   std::erase_if(text, [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
   if (text.find_first_not_of(" \f\v") == std::string::npos) return std::nullopt;
-  return ResponseData::FromJson(ordered_json::parse(text));
+  // Member order is kept for the cache file, in time linear in the reply.
+  return ResponseData::FromJson(ParseOrderedJson(text));
 }
 
 }  // namespace online::backend

@@ -45,7 +45,8 @@ class IBackendService {
   // the HTTP client comes back as a failure record. The task fails with the
   // JSON reader's error when the reply is no JSON or does not fit the record,
   // and yields no record when the reply is empty. request_timeout (seconds a
-  // try) and request_try_count go unchanged to the HTTP client.
+  // try) and request_try_count go unchanged to the HTTP client, except that
+  // a time-out of 0 or less becomes the client's fallback (10 seconds).
   virtual platform::task::Task<std::optional<ResponseData>> SendPostAsync(
       int request_timeout, int request_try_count, std::string route,
       const BackendRequestParams& params,
@@ -104,7 +105,14 @@ class BackendService final : public IBackendService {
   };
 
   static std::shared_ptr<BackendService> Create(platform::di::Resolver& resolver);
-  explicit BackendService(Settings settings) : _settings(std::move(settings)) {}
+  // The time-out a try takes when the caller gives none (0 or less), so that
+  // a backend request never waits for ever.
+  static constexpr int DEFAULT_REQUEST_TIMEOUT_SECONDS = 10;
+
+  // Tests may give a shorter fallback time-out.
+  explicit BackendService(Settings settings,
+                          int fallback_timeout_seconds = DEFAULT_REQUEST_TIMEOUT_SECONDS)
+      : _settings(std::move(settings)), _fallback_timeout_seconds(fallback_timeout_seconds) {}
 
   platform::task::Task<std::optional<ResponseData>> SendPostAsync(
       int request_timeout, int request_try_count, std::string route,
@@ -136,6 +144,7 @@ class BackendService final : public IBackendService {
  private:
   bool UsesProduction() const;
   const std::string& BaseUri() const;
+  int TimeoutOrFallback(int request_timeout) const;
   // None when the request may go out; otherwise the record to answer with.
   std::optional<ResponseData> RefuseWithoutBase(const std::string& route) const;
 
@@ -144,6 +153,7 @@ class BackendService final : public IBackendService {
       std::string token, platform::task::CancellationToken cancellation_token);
 
   Settings _settings;
+  int _fallback_timeout_seconds;
 };
 
 }  // namespace online::backend

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <system_error>
 
 #include "foundation/data/local_data_manger.hpp"
 #include "online/backend/module_settings.hpp"
@@ -23,6 +24,29 @@ namespace {
 
 // The indentation of the cache file's text.
 constexpr int kCacheIndent = 2;
+
+// Where LocalDataManger keeps the cache: "<name>.dat" in the persistent data
+// folder.
+std::filesystem::path CacheFile() {
+  return std::filesystem::path(platform::core::Application::persistentDataPath()) /
+         (std::string(BackendRemoteConfigResolver::REMOTE_CONFIG_DATA_LOCAL_INSTANCE_NAME) +
+          ".dat");
+}
+
+// Moves a file that cannot be read out of the way as "<file>.corrupt", so the
+// next start does not read it again and its bytes are kept for a look; an
+// older copy of that name is replaced.
+void SetAsideCorruptFile(const std::filesystem::path& file) {
+  std::filesystem::path aside = file;
+  aside += ".corrupt";
+  std::error_code error;
+  std::filesystem::rename(file, aside, error);
+  if (error) {
+    EngineLog::Error("Could not set aside " + file.string() + ": " + error.message());
+    return;
+  }
+  EngineLog::Info("The unreadable file " + file.string() + " is kept as " + aside.string());
+}
 
 }  // namespace
 
@@ -150,7 +174,13 @@ void BackendRemoteConfigResolver::LoadLocalData() {
       std::optional<std::string> text =
           LocalDataManger::Load(REMOTE_CONFIG_DATA_LOCAL_INSTANCE_NAME);
       if (text) cached = json::parse(*text, nullptr, false);
-      if (!cached.is_object()) problem = "the stored text is no JSON object";
+      if (!cached.is_object()) {
+        problem = "the stored text is no JSON object";
+      } else if (auto configs = cached.find("configs");
+                 configs == cached.end() || !configs->is_object()) {
+        // Such a copy would answer 0, false or nothing for every value.
+        problem = "the stored text has no configs object";
+      }
     } catch (const std::exception& error) {
       problem = error.what();
     }
@@ -159,6 +189,7 @@ void BackendRemoteConfigResolver::LoadLocalData() {
       return;
     }
     EngineLog::Error("Error while loading the remote config from local storage: [" + problem + "]");
+    SetAsideCorruptFile(CacheFile());
   }
   SetHasConnection(false);
   SetIsLocalCacheUse(false);

@@ -3,7 +3,9 @@
 // for the remote configuration with the login token, keeps its "configs"
 // object and saves the reply's data object to a local cache file, which
 // stands in when there is no token or no good reply. Its initialisation never
-// fails: without any configuration the remote values keep their defaults.
+// fails: without any configuration the remote values keep their defaults. A
+// cache that cannot serve (unreadable, no JSON object, or without a configs
+// object) is set aside as "remote_config_data.dat.corrupt".
 
 #include <cstdint>
 #include <filesystem>

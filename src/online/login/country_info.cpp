@@ -43,10 +43,14 @@ Task<std::string> CountryInfo::Lookup(std::string uri, int timeout_seconds) {
     Log::Warning(std::string("Country lookup could not be sent: ") + error.what());
     co_return EMPTY_COUNTRY;
   }
+  co_return CountryFromAnswer(answer);
+}
+
+std::string CountryInfo::CountryFromAnswer(const std::string& answer) {
   for (const char* failure : {"Error", "timeout", "request_cancelled"})
-    if (answer.find(failure) != std::string::npos) co_return EMPTY_COUNTRY;
+    if (answer.find(failure) != std::string::npos) return EMPTY_COUNTRY;
   auto data = IpApiData::CreateFromJson(answer);
-  co_return data ? data->country : std::string(EMPTY_COUNTRY);
+  return data ? data->country : std::string(EMPTY_COUNTRY);
 }
 
 }  // namespace online::login

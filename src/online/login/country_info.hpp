@@ -26,10 +26,13 @@ class CountryInfo {
   explicit CountryInfo(std::string get_country_uri, int timeout_seconds = DEFAULT_TIMEOUT_SECONDS)
       : GET_COUNTRY_URI(std::move(get_country_uri)), _timeout_seconds(timeout_seconds) {}
 
-  // One try, no cancellation. An answer holding "Error", "timeout" or
-  // "request_cancelled" anywhere counts as failed. Without an address nothing
-  // is sent.
+  // One try, no cancellation. Without an address nothing is sent.
   platform::task::Task<std::string> GetCountry() const;
+
+  // The country that an answer of the service names: "Empty" when the answer
+  // holds "Error", "timeout" or "request_cancelled" anywhere, or is no JSON
+  // object with a text member "country".
+  static std::string CountryFromAnswer(const std::string& answer);
 
   // The address of the IP-information service, a setting of the module.
   const std::string GET_COUNTRY_URI;

@@ -60,6 +60,11 @@ VortanelLoginService::Settings VortanelLoginService::Settings::FromJson(
     const nlohmann::json& json) {
   Settings settings;
   backend::ReadSetting(json, "_request_timeout", settings._request_timeout);
+  if (settings._request_timeout <= 0) {
+    Log::Warning("Setting \"_request_timeout\" is not above 0 seconds; " +
+                 std::to_string(DEFAULT_REQUEST_TIMEOUT_SECONDS) + " seconds are used");
+    settings._request_timeout = DEFAULT_REQUEST_TIMEOUT_SECONDS;
+  }
   backend::ReadSetting(json, "_request_try_count", settings._request_try_count);
   backend::ReadSetting(json, "_route", settings._route);
   backend::ReadSetting(json, "_route_fb", settings._route_fb);
@@ -132,19 +137,21 @@ Task<void> VortanelLoginService::Run(std::shared_ptr<VortanelLoginService> self,
 }
 
 void VortanelLoginService::TakeReply(const ordered_json& data) {
+  // The whole reply is read before anything is taken: a reply with an account
+  // that does not read leaves the service without its token too.
+  const bool has_accounts = data.is_object() && data.contains("accounts");
+  std::optional<std::vector<UserInfo>> list;
+  if (has_accounts) {
+    const ordered_json& accounts = *data.find("accounts");
+    if (!accounts.is_null()) {
+      list.emplace();
+      for (const auto& account : accounts.get_ref<const ordered_json::array_t&>())
+        list->push_back(UserInfo::FromJson(account));
+    }
+  }
   const ordered_json* token = Member(data, "token");
   _token = token && token->is_string() ? token->get<std::string>() : std::string();
-  if (!data.is_object() || !data.contains("accounts")) return;
-  const ordered_json& accounts = *data.find("accounts");
-  if (accounts.is_null()) {
-    _accounts.reset();
-    return;
-  }
-  // Read whole before it replaces the list, so a bad account changes nothing.
-  std::vector<UserInfo> list;
-  for (const auto& account : accounts.get_ref<const ordered_json::array_t&>())
-    list.push_back(UserInfo::FromJson(account));
-  _accounts = std::move(list);
+  if (has_accounts) _accounts = std::move(list);
 }
 
 }  // namespace online::login

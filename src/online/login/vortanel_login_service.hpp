@@ -50,7 +50,8 @@ class IVortanelLoginService {
   // Forgets the token.
   virtual void Flush() = 0;
   // A failed login logs "Error while login " and its errors and keeps what
-  // the service had. The task fails only when the reply could not be read.
+  // the service had. The task fails only when the reply could not be read,
+  // an account of it included; the service then keeps what it had too.
   virtual platform::task::Task<void> Login(
       std::string external_analytics_id,
       platform::task::CancellationToken cancellation_token = {}) = 0;
@@ -73,6 +74,8 @@ class VortanelLoginService final : public IVortanelLoginService,
     static constexpr const char* FILE_NAME = "vortanel_login_service.json";
     static constexpr const char* DEFAULT_ROUTE = "api/secure/login/device";
     static constexpr const char* DEFAULT_ROUTE_FB = "api/secure/login/facebook";
+    // What a missing or unusable time-out becomes: the shipped value.
+    static constexpr int DEFAULT_REQUEST_TIMEOUT_SECONDS = 10;
 
     Settings() = default;
     Settings(int request_timeout, int request_try_count, std::string route = DEFAULT_ROUTE,
@@ -86,7 +89,10 @@ class VortanelLoginService final : public IVortanelLoginService,
     static std::filesystem::path DefaultFile();
     // Members named like the fields, the country address as
     // "GET_COUNTRY_URI"; one that is missing or of the wrong kind keeps its
-    // default. The time-out and try count come from the file alone.
+    // default. The time-out must be a whole number of seconds above 0, else
+    // it is DEFAULT_REQUEST_TIMEOUT_SECONDS; an unreadable file gives every
+    // default. The try count comes from the file alone (0 still means one
+    // try).
     static Settings Load(const std::filesystem::path& file);
     static Settings FromJson(const nlohmann::json& json);
 
@@ -99,7 +105,7 @@ class VortanelLoginService final : public IVortanelLoginService,
     const std::string& GetCountryUri() const { return _get_country_uri; }
 
    private:
-    int _request_timeout = 0;
+    int _request_timeout = DEFAULT_REQUEST_TIMEOUT_SECONDS;
     int _request_try_count = 0;
     std::string _route = DEFAULT_ROUTE;
     std::string _route_fb = DEFAULT_ROUTE_FB;

@@ -1,8 +1,12 @@
 #include "online/remote_config/json_conversion.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+
+#include "foundation/prefs/invariant_number.hpp"
 
 namespace online::remote_config {
 namespace {
@@ -77,6 +81,24 @@ std::string JsonToText(const json& value) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_structured()) return value.dump(2);
   return value.dump();
+}
+
+std::optional<json> ValueSpelledBy(const json& value) {
+  if (!value.is_string()) return std::nullopt;
+  const std::string& text = value.get_ref<const std::string&>();
+  auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return std::nullopt;
+  std::string word = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+  std::transform(word.begin(), word.end(), word.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (word == "true") return json(true);
+  if (word == "false") return json(false);
+  // Whole numbers are read as integers so that large ones stay exact.
+  if (auto whole = foundation::prefs::ParseInvariantInt64(word)) return json(*whole);
+  auto number = foundation::prefs::ParseInvariantDouble(word);
+  // Not-a-number and the infinities are names, not decimal numbers.
+  if (number && std::isfinite(*number)) return json(*number);
+  return std::nullopt;
 }
 
 }  // namespace online::remote_config

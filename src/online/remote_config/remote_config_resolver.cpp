@@ -1,5 +1,6 @@
 #include "online/remote_config/remote_config_resolver.hpp"
 
+#include <optional>
 #include <stdexcept>
 
 #include "online/remote_config/json_conversion.hpp"
@@ -23,7 +24,10 @@ template <class T, class Convert>
 T ReadValue(const json& data, const std::string& key, const char* kind, Convert convert) {
   try {
     const json* member = FindMember(data, key);
-    return member ? convert(*member) : T{};
+    if (!member) return T{};
+    // A number or truth value may come written as text.
+    std::optional<json> spelled = ValueSpelledBy(*member);
+    return convert(spelled ? *spelled : *member);
   } catch (const std::exception& error) {
     Log::Error(std::string("Error while trying to get ") + kind + " value: [" + error.what() + "]");
     return T{};

@@ -85,7 +85,8 @@ class AbstractJsonResolver : public IRemoteConfigResolver, public platform::core
 
   bool IsKeyExists(const std::string& key) const final;
   // A missing member yields 0 (false); a failure is logged as an error and
-  // yields the same.
+  // yields the same. A text that spells a number or true or false reads as
+  // that value (ValueSpelledBy).
   int32_t GetIntValue(const std::string& key) const final;
   int64_t GetLongValue(const std::string& key) const final;
   float GetFloatValue(const std::string& key) const final;

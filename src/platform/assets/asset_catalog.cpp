@@ -212,24 +212,35 @@ using detail::Operation;
 AssetCatalog* g_current = nullptr;
 std::atomic<std::uint64_t> g_next_id{1};
 
-// Runs the work of a load on the next frame. When the frame loop drops it
-// unrun (the engine went away), the load is ended so that nothing waits on it
-// for ever: a coroutine that awaits a load holds the load's handle, so the
-// two would otherwise keep each other alive.
+// Runs the work of a load on the next frame, or earlier when a caller blocks
+// on the load; it runs once either way. When the frame loop drops it unrun
+// (the engine went away), the load is ended so that nothing waits on it for
+// ever: a coroutine that awaits a load holds the load's handle, so the two
+// would otherwise keep each other alive. The load reaches its work only
+// weakly, since the work holds the load.
 void PostLoadWork(const std::shared_ptr<Operation>& operation, std::function<void()> work) {
-  struct Guard {
+  struct Pending {
     std::shared_ptr<Operation> operation;
+    std::function<void()> work;
     bool ran = false;
-    ~Guard() {
+    void Run() {
+      if (ran) return;
+      ran = true;
+      auto run = std::move(work);
+      work = nullptr;
+      run();
+    }
+    ~Pending() {
       if (!ran) operation->Invalidate();
     }
   };
-  auto guard = std::make_shared<Guard>();
-  guard->operation = operation;
-  core::Engine::Current().Scheduler().PostNextFrame([guard, work = std::move(work)] {
-    guard->ran = true;
-    work();
-  });
+  auto pending = std::make_shared<Pending>();
+  pending->operation = operation;
+  pending->work = std::move(work);
+  operation->run_now = [weak = std::weak_ptr<Pending>(pending)] {
+    if (auto locked = weak.lock()) locked->Run();
+  };
+  core::Engine::Current().Scheduler().PostNextFrame([pending] { pending->Run(); });
 }
 
 }  // namespace
@@ -329,6 +340,26 @@ bool AssetCatalog::Release(const void* asset) {
   if (!latest) return false;
   latest->Release();
   return true;
+}
+
+AsyncOperationHandle<SceneInstance> AssetCatalog::LoadSceneAsync(const std::string& scene_name,
+                                                                 LoadSceneMode mode,
+                                                                 bool activate_on_load) {
+  auto operation = std::make_shared<Operation>(typeid(SceneInstance));
+  state_->Track(operation);
+  std::weak_ptr<detail::CatalogState> weak = state_;
+  PostLoadWork(operation, [weak, operation, scene_name, mode, activate_on_load] {
+    if (!weak.lock() || operation->Released()) return;
+    int build_index = core::Engine::Current().SceneBuildIndex(scene_name);
+    if (build_index < 0) {
+      operation->Fail("No scene named \"" + scene_name + "\"");
+      return;
+    }
+    auto scene = std::make_shared<SceneInstance>(scene_name, build_index, mode);
+    if (activate_on_load) scene->Activate();
+    operation->Succeed(std::move(scene));
+  });
+  return AsyncOperationHandle<SceneInstance>(operation);
 }
 
 std::shared_ptr<Operation> AssetCatalog::StartResourceLoad(const std::string& path,

@@ -27,6 +27,7 @@
 #include "platform/assets/asset_types.hpp"
 #include "platform/assets/async_operation.hpp"
 #include "platform/assets/content_folder.hpp"
+#include "platform/assets/scene_instance.hpp"
 
 namespace platform::assets {
 
@@ -102,6 +103,13 @@ class AssetCatalog {
   // Gives back one load's hold on the asset (the latest load still holding
   // it). False when no load holds it.
   bool Release(const void* asset);
+
+  // Loads the scene registered with the current engine under the name, on a
+  // later frame: alone or next to the loaded ones, and activated as soon as it
+  // is loaded unless told otherwise. Fails when no scene has that name.
+  AsyncOperationHandle<SceneInstance> LoadSceneAsync(const std::string& scene_name,
+                                                     LoadSceneMode mode = LoadSceneMode::Single,
+                                                     bool activate_on_load = true);
 
   // The built-in resource at the path as T, on a later frame; the result is
   // null when there is none of that type.

@@ -6,3 +6,4 @@
 #include "platform/assets/asset_types.hpp"
 #include "platform/assets/async_operation.hpp"
 #include "platform/assets/content_folder.hpp"
+#include "platform/assets/scene_instance.hpp"

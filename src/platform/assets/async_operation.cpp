@@ -38,10 +38,16 @@ void Operation::Release() {
   if (auto release = std::exchange(on_release, nullptr)) release(*this);
 }
 
+void Operation::CompleteNow() {
+  if (done_ || released_) return;
+  if (auto run = std::exchange(run_now, nullptr)) run();
+}
+
 void Operation::Invalidate() {
   released_ = true;
   result_.reset();
   on_release = nullptr;
+  run_now = nullptr;
   // Dropping a waiter may end a coroutine whose clean-up touches this load.
   auto waiters = std::move(waiters_);
   waiters_.clear();

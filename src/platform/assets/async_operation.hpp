@@ -1,10 +1,9 @@
 #pragma once
 // Load handles of the asset catalogue. A load finishes on a later frame, never
-// inside the call that started it; the caller polls IsDone once per frame or
-// awaits Task(). Copies of a handle share one load: releasing any copy gives
-// that load's hold on the asset back to the catalogue and leaves every copy
-// invalid. The asset itself is shared-owned, so a release never frees an asset
-// that someone still holds.
+// inside the call that started it; the caller polls IsDone once per frame,
+// awaits Task(), or blocks with WaitForCompletion(). Copies of a handle share one load: releasing
+// any copy gives that load's hold on the asset back to the catalogue and leaves every copy invalid.
+// The asset itself is shared-owned, so a release never frees an asset that someone still holds.
 
 #include <functional>
 #include <memory>
@@ -51,8 +50,14 @@ class Operation {
   // The catalogue went away: the handle turns invalid without calling back.
   void Invalidate();
 
+  // Does the load's pending work at once, if it has not run yet; afterwards
+  // the load is done unless it was released or the catalogue is gone.
+  void CompleteNow();
+
   // Called once by Release on a finished load, for the catalogue's accounting.
   std::function<void(Operation&)> on_release;
+  // Runs the load's work ahead of its frame; set by the catalogue.
+  std::function<void()> run_now;
 
  private:
   void RunWaiters();
@@ -92,6 +97,14 @@ class AsyncOperationHandle {
   std::string Error() const { return operation_ ? operation_->Error() : std::string(); }
   void Release() {
     if (operation_) operation_->Release();
+  }
+
+  // Blocks until the load is done by doing its work now instead of on its
+  // frame, then gives what the finished handle holds: the asset, or null when
+  // the load failed or the handle is not valid.
+  std::shared_ptr<T> WaitForCompletion() const {
+    if (IsValid() && !operation_->Done()) operation_->CompleteNow();
+    return Result();
   }
 
   // Completes with the asset; fails with AssetLoadError when the load fails or

@@ -195,13 +195,15 @@ void Engine::OpenUrl(const std::string& url) {
 }
 
 void Engine::AddRoot(const std::shared_ptr<GameObject>& object) {
-  object->scene_ = active_scene_.build_index;
-  active_scene_.roots.push_back(object);
+  Scene& scene = building_additive_ >= 0 ? additive_scenes_[building_additive_] : active_scene_;
+  object->scene_ = scene.build_index;
+  scene.roots.push_back(object);
 }
 
 void Engine::RemoveRoot(const GameObject* object) {
   auto pred = [object](const auto& o) { return o.get() == object; };
   std::erase_if(active_scene_.roots, pred);
+  for (auto& scene : additive_scenes_) std::erase_if(scene.roots, pred);
   std::erase_if(kept_scene_.roots, pred);
 }
 
@@ -213,6 +215,12 @@ void Engine::KeepAcrossLoads(const std::shared_ptr<GameObject>& object) {
 
 void Engine::RegisterScene(int build_index, std::string name, std::function<void()> build) {
   scene_table_[build_index] = SceneEntry{std::move(name), std::move(build)};
+}
+
+int Engine::SceneBuildIndex(std::string_view name) const {
+  for (const auto& [index, entry] : scene_table_)
+    if (entry.name == name) return index;
+  return -1;
 }
 
 void Engine::LoadScene(int build_index) {
@@ -227,6 +235,10 @@ void Engine::LoadSceneNow(int build_index) {
   }
   auto roots = std::move(active_scene_.roots);
   active_scene_.roots.clear();
+  auto additive = std::move(additive_scenes_);
+  additive_scenes_.clear();
+  building_additive_ = -1;
+  for (auto& scene : additive) roots.insert(roots.end(), scene.roots.begin(), scene.roots.end());
   for (auto& root : roots) GameObject::Destroy(root);
   active_scene_.build_index = build_index;
   active_scene_.name = it->second.name;
@@ -235,9 +247,31 @@ void Engine::LoadSceneNow(int build_index) {
   on_scene_loaded_.Invoke(active_scene_.name);
 }
 
+void Engine::LoadSceneAdditiveNow(int build_index) {
+  auto it = scene_table_.find(build_index);
+  if (it == scene_table_.end()) {
+    Log::Error("Scene with build index " + std::to_string(build_index) + " is not registered");
+    return;
+  }
+  additive_scenes_.push_back(Scene{build_index, it->second.name, {}});
+  std::string name = it->second.name;
+  auto build = it->second.build;
+  // A build may load further scenes next to this one; each gets back the
+  // scene that was being built before it.
+  int outer = std::exchange(building_additive_, static_cast<int>(additive_scenes_.size()) - 1);
+  if (build) build();
+  // A single load inside the build has unloaded every additive scene.
+  building_additive_ = outer < static_cast<int>(additive_scenes_.size()) ? outer : -1;
+  on_scene_loaded_.Invoke(name);
+}
+
 void Engine::DestroyAllObjects() {
   auto roots = std::move(active_scene_.roots);
   active_scene_.roots.clear();
+  auto additive = std::move(additive_scenes_);
+  additive_scenes_.clear();
+  building_additive_ = -1;
+  for (auto& scene : additive) roots.insert(roots.end(), scene.roots.begin(), scene.roots.end());
   for (auto& root : roots) GameObject::Destroy(root);
   auto kept = std::move(kept_scene_.roots);
   kept_scene_.roots.clear();

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/clock.hpp"
@@ -49,6 +50,9 @@ struct ApplicationInfo {
   bool quit_requested = false;
   // How "open URL" reaches the desktop; the default only logs.
   std::function<void(const std::string&)> open_url;
+  // The phone activity's "move the task to the background"; none on the
+  // desktop, which has no such activity.
+  std::function<void()> move_task_to_back;
 };
 
 // The pointer as the input backend last saw it, in window pixels (y down).
@@ -123,12 +127,21 @@ class Engine {
   PointerState& Pointer() { return pointer_; }
 
   // Scenes by build index. A load takes effect at the start of the next frame:
-  // objects of the old scene are destroyed, except those kept across loads.
+  // objects of the old scene, and of every scene loaded next to it, are
+  // destroyed, except those kept across loads.
   void RegisterScene(int build_index, std::string name, std::function<void()> build);
+  // The build index registered under the name; -1 when there is none.
+  int SceneBuildIndex(std::string_view name) const;
   void LoadScene(int build_index);
   // Loads at once; for the composition root before the first frame.
   void LoadSceneNow(int build_index);
+  // Builds the scene at once next to those already loaded: the active scene
+  // stays active, and the next single load unloads this one with it. The
+  // objects its build makes at the root belong to it.
+  void LoadSceneAdditiveNow(int build_index);
   const Scene& ActiveScene() const { return active_scene_; }
+  // The scenes loaded next to the active one, oldest first.
+  const std::vector<Scene>& AdditiveScenes() const { return additive_scenes_; }
   Event<const std::string&>& OnSceneLoaded() { return on_scene_loaded_; }
 
  private:
@@ -176,6 +189,9 @@ class Engine {
   };
   std::map<int, SceneEntry> scene_table_;
   Scene active_scene_;
+  std::vector<Scene> additive_scenes_;
+  // The additive scene whose build is running, by position; -1 for none.
+  int building_additive_ = -1;
   Scene kept_scene_;
   int pending_load_ = -1;
   Event<const std::string&> on_scene_loaded_;

@@ -3,10 +3,15 @@
 // The hook owns the driver, so the driver and its connections go when the
 // engine clears its hooks at destruction. Coroutines never hold the driver
 // strongly; otherwise a pending transfer would keep it alive for ever.
+//
+// Bodies arrive as sent and are decoded here with zlib rather than by
+// libcurl, because libcurl takes a compressed stream that stops short for a
+// complete one.
 
 #include "platform/net/web_request.hpp"
 
 #include <curl/curl.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -61,6 +66,46 @@ void ValidateUrl(const std::string& url) {
   if (!web) throw std::invalid_argument("Not an http or https address: \"" + url + "\"");
 }
 
+std::string ToLower(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+// Scheme, host and port of an address, with the scheme's default port filled
+// in; what a redirect must keep for a request to stay with its server.
+struct Origin {
+  std::string scheme;
+  std::string host;
+  std::string port;
+  bool operator==(const Origin&) const = default;
+};
+
+// The origin of location read against base, as a browser resolves a
+// Location header; none when it does not parse.
+std::optional<Origin> ResolveOrigin(const std::string& base, std::string_view location) {
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK)
+    return std::nullopt;
+  if (!location.empty() &&
+      curl_url_set(parsed.get(), CURLUPART_URL, std::string(location).c_str(), 0) != CURLUE_OK)
+    return std::nullopt;
+  auto part = [&parsed](CURLUPart which, unsigned flags) -> std::optional<std::string> {
+    char* value = nullptr;
+    if (curl_url_get(parsed.get(), which, &value, flags) != CURLUE_OK || !value)
+      return std::nullopt;
+    std::string text = ToLower(value);
+    curl_free(value);
+    return text;
+  };
+  auto scheme = part(CURLUPART_SCHEME, 0);
+  auto host = part(CURLUPART_HOST, 0);
+  auto port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  if (!scheme || !host || !port) return std::nullopt;
+  return Origin{*scheme, *host, *port};
+}
+
 void EnsureCurlReady() {
   static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   if (!ready) throw std::runtime_error("libcurl could not be initialised");
@@ -84,6 +129,71 @@ WebResponse AbortedResponse() {
   response.error = "Request aborted";
   return response;
 }
+
+// Undoes the body's content coding as it arrives: identity, gzip or deflate.
+class BodyDecoder {
+ public:
+  BodyDecoder() = default;
+  BodyDecoder(const BodyDecoder&) = delete;
+  BodyDecoder& operator=(const BodyDecoder&) = delete;
+  ~BodyDecoder() {
+    if (inflating_) inflateEnd(&stream_);
+  }
+
+  // Chooses the decoding from the response's Content-Encoding; false, with
+  // the reason in error, for a coding this client does not undo.
+  bool Start(std::optional<std::string> coding, std::string& error) {
+    std::string name = ToLower(TrimFront(TrimLine(coding.value_or(""))));
+    if (name.empty() || name == "identity") return true;
+    if (name != "gzip" && name != "x-gzip" && name != "deflate") {
+      error = "Unsupported content encoding \"" + name + "\"";
+      return false;
+    }
+    // 32 on top of the window size reads a gzip or a zlib header, whichever
+    // comes.
+    if (inflateInit2(&stream_, MAX_WBITS + 32) != Z_OK) {
+      error = "The body decoder could not start";
+      return false;
+    }
+    inflating_ = true;
+    return true;
+  }
+
+  // Hands each decoded piece to sink, which answers false to stop; false when
+  // the bytes are no valid stream or sink stopped.
+  template <class Sink>
+  bool Feed(const char* data, size_t size, std::string& error, Sink&& sink) {
+    if (!inflating_) return sink(data, size);
+    // Bytes after the end of the stream are ignored.
+    if (ended_) return true;
+    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    stream_.avail_in = static_cast<uInt>(size);
+    char out[16 * 1024];
+    while (stream_.avail_in > 0 && !ended_) {
+      stream_.next_out = reinterpret_cast<Bytef*>(out);
+      stream_.avail_out = sizeof(out);
+      int status = inflate(&stream_, Z_NO_FLUSH);
+      if (status == Z_STREAM_END) {
+        ended_ = true;
+      } else if (status != Z_OK && status != Z_BUF_ERROR) {
+        error = "The compressed body is damaged";
+        return false;
+      }
+      size_t produced = sizeof(out) - stream_.avail_out;
+      if (produced > 0 && !sink(out, produced)) return false;
+      if (status == Z_BUF_ERROR && produced == 0) break;
+    }
+    return true;
+  }
+
+  // A compressed body that began and did not reach its end marker.
+  bool Unfinished() const { return inflating_ && !ended_; }
+
+ private:
+  z_stream stream_{};
+  bool inflating_ = false;
+  bool ended_ = false;
+};
 
 struct Transfer {
   Transfer() = default;
@@ -111,9 +221,15 @@ struct Transfer {
   WebRequest request;
   WebResponse response;
   std::string status_line;
+  long status = 0;
   size_t limit = 0;
   size_t received = 0;
   bool over_limit = false;
+  // Set for a request with headers of its own: redirects may not leave it.
+  std::optional<Origin> origin;
+  bool redirect_refused = false;
+  std::optional<BodyDecoder> decoder;
+  std::string decode_error;
   char error[CURL_ERROR_SIZE] = {};
   task::TaskCompletionSource<WebResponse> completion;
   core::DisposablePtr cancel_registration;
@@ -122,9 +238,33 @@ struct Transfer {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   size_t bytes = size * count;
-  if (!transfer->Take(bytes)) return 0;
-  transfer->response.body.append(data, bytes);
-  return bytes;
+  if (bytes == 0) return 0;
+  if (!transfer->decoder) {
+    // The first bytes of the final response's body: its headers are in.
+    transfer->decoder.emplace();
+    if (!transfer->decoder->Start(transfer->response.Header("Content-Encoding"),
+                                  transfer->decode_error))
+      return 0;
+  }
+  // The cap counts decoded bytes, so a small bomb cannot fill the memory.
+  bool fed = transfer->decoder->Feed(data, bytes, transfer->decode_error,
+                                     [transfer](const char* piece, size_t length) {
+                                       if (!transfer->Take(length)) return false;
+                                       transfer->response.body.append(piece, length);
+                                       return true;
+                                     });
+  return fed ? bytes : 0;
+}
+
+long StatusOf(std::string_view status_line) {
+  auto space = status_line.find(' ');
+  if (space == std::string_view::npos) return 0;
+  long status = 0;
+  for (char c : status_line.substr(space + 1, 3)) {
+    if (c < '0' || c > '9') return 0;
+    status = status * 10 + (c - '0');
+  }
+  return status;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -137,12 +277,21 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     // final one's headers are kept.
     transfer->response.headers.clear();
     transfer->status_line = std::string(line);
+    transfer->status = StatusOf(line);
     return bytes;
   }
   auto colon = line.find(':');
   if (colon == std::string_view::npos || colon == 0) return bytes;
-  transfer->response.headers.push_back(
-      {std::string(line.substr(0, colon)), std::string(TrimFront(line.substr(colon + 1)))});
+  std::string_view name = line.substr(0, colon);
+  std::string_view value = TrimFront(line.substr(colon + 1));
+  // Checked as the header arrives, before libcurl can follow it anywhere.
+  if (transfer->origin && transfer->status >= 300 && transfer->status < 400 &&
+      EqualsIgnoreCase(name, "Location") &&
+      ResolveOrigin(transfer->request.url, value) != transfer->origin) {
+    transfer->redirect_refused = true;
+    return 0;
+  }
+  transfer->response.headers.push_back({std::string(name), std::string(value)});
   return bytes;
 }
 
@@ -221,6 +370,17 @@ class Driver : public std::enable_shared_from_this<Driver> {
 
   size_t Pending() const { return transfers_.size(); }
 
+  // One transfer on its own handle, run to its end on the calling thread.
+  static WebResponse Perform(WebRequest request) {
+    Transfer transfer;
+    transfer.request = std::move(request);
+    transfer.limit = transfer.request.max_response_bytes;
+    Configure(transfer);
+    CURLcode code = curl_easy_perform(transfer.easy);
+    Conclude(transfer, code);
+    return std::move(transfer.response);
+  }
+
  private:
   template <class T>
   static void Set(CURL* easy, CURLoption option, T value) {
@@ -241,8 +401,8 @@ class Driver : public std::enable_shared_from_this<Driver> {
     Set(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, request.max_redirects)));
     Set(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     Set(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    // Every encoding this libcurl decodes is offered and decoded.
-    Set(easy, CURLOPT_ACCEPT_ENCODING, "");
+    // The body comes as sent; OnBody decodes it.
+    Set(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     if (request.timeout_seconds > 0)
       Set(easy, CURLOPT_TIMEOUT_MS,
           static_cast<long>(std::max(1.0, request.timeout_seconds * 1000.0)));
@@ -268,6 +428,9 @@ class Driver : public std::enable_shared_from_this<Driver> {
     }
     if (request.method == HttpMethod::Post && !request.RequestHeader("Content-Type"))
       lines.push_back("Content-Type: application/octet-stream");
+    // The codings BodyDecoder undoes.
+    if (!request.RequestHeader("Accept-Encoding"))
+      lines.push_back("Accept-Encoding: gzip, deflate");
     // Large bodies go at once instead of waiting for a 100 Continue.
     if (!request.RequestHeader("Expect")) lines.push_back("Expect:");
     for (const auto& line : lines) {
@@ -276,6 +439,11 @@ class Driver : public std::enable_shared_from_this<Driver> {
       transfer.header_list = grown;
     }
     Set(easy, CURLOPT_HTTPHEADER, transfer.header_list);
+    // A request's own headers may hold a login token, so whatever they hold
+    // stays with the server the request was meant for; an origin that cannot
+    // be read matches no redirect at all.
+    if (!request.headers.empty())
+      transfer.origin = ResolveOrigin(request.url, {}).value_or(Origin{});
   }
 
   static void Conclude(Transfer& transfer, CURLcode code) {
@@ -286,6 +454,21 @@ class Driver : public std::enable_shared_from_this<Driver> {
     if (transfer.over_limit || code == CURLE_FILESIZE_EXCEEDED) {
       response.result = WebRequestResult::DataProcessingError;
       response.error = "Response is larger than " + std::to_string(transfer.limit) + " bytes";
+      response.body.clear();
+      response.body.shrink_to_fit();
+      return;
+    }
+    if (transfer.redirect_refused) {
+      response.result = WebRequestResult::ConnectionError;
+      response.error = "Refused a redirect to another server";
+      response.body.clear();
+      return;
+    }
+    bool cut_short = code == CURLE_OK && transfer.decoder && transfer.decoder->Unfinished();
+    if (!transfer.decode_error.empty() || cut_short) {
+      response.result = WebRequestResult::DataProcessingError;
+      response.error =
+          cut_short ? "The compressed body ended before its end of stream" : transfer.decode_error;
       response.body.clear();
       response.body.shrink_to_fit();
       return;
@@ -392,6 +575,13 @@ task::Task<WebResponse> Send(WebRequest request, task::CancellationToken token) 
   } catch (...) {
     return task::Task<WebResponse>::FromException(std::current_exception());
   }
+}
+
+WebResponse SendBlocking(WebRequest request) {
+  ValidateUrl(request.url);
+  for (const auto& header : request.headers) ValidateHeader(header);
+  EnsureCurlReady();
+  return Driver::Perform(std::move(request));
 }
 
 size_t PendingRequestCount() {

@@ -2,8 +2,14 @@
 // Web requests over HTTP and HTTPS, driven by the frame loop of the current
 // engine on the main thread: GET and raw-body POST, request headers replaced by
 // name, a whole-request time-out, abort on cancellation, redirects to http and
-// https only and capped, TLS verification, decoding of compressed bodies and a
-// cap on what a response may buffer.
+// https only and capped, TLS verification, decoding of gzip and deflate bodies
+// and a cap on what a response may buffer.
+//
+// A request that carries headers of its own follows a redirect only to its
+// own scheme, host and port; a redirect anywhere else ends the transfer as a
+// connection error, so neither those headers nor the body reach another
+// server. A compressed body that stops before its stream ends is a
+// data-processing error, whatever length the response declared.
 //
 // The transfers of an engine share one connection pool that lives as long as
 // the engine; a transfer still running when the engine goes away is dropped,
@@ -81,6 +87,12 @@ struct WebResponse {
 // not parse or is not http or https, a header that is not a valid field);
 // every network outcome, cancellation included, is a WebResponse.
 task::Task<WebResponse> Send(WebRequest request, task::CancellationToken token = {});
+
+// Runs the transfer to its end on the calling thread, on a handle of its own
+// and with the same rules as Send; needs no engine and blocks for up to the
+// request's time-out. Throws std::invalid_argument when the request cannot be
+// built; every network outcome is a WebResponse.
+WebResponse SendBlocking(WebRequest request);
 
 // Transfers of the current engine that have not ended.
 size_t PendingRequestCount();

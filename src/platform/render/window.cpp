@@ -99,6 +99,9 @@ void Window::HandleEvent(const SDL_Event& event, core::Engine& engine) {
       pointer.position = ToDrawable(event.button.x, event.button.y);
       pointer.primary_down = event.type == SDL_MOUSEBUTTONDOWN;
       break;
+    case SDL_KEYDOWN:
+      on_key_down_.Invoke(KeyPress{SDL_GetKeyName(event.key.keysym.sym), event.key.repeat != 0});
+      break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SetFocus(true);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SetFocus(false);

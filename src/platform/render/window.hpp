@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/event.hpp"
 #include "platform/render/sdl_renderer.hpp"
 
 struct SDL_Window;
@@ -24,6 +25,13 @@ struct WindowOptions {
   bool resizable = true;
   bool hidden = false;
   bool vsync = true;
+};
+
+// A key pressed on the window, by SDL's name of the key ("F12", "Return",
+// "7"); repeat is set for the presses a held key repeats.
+struct KeyPress {
+  std::string name;
+  bool repeat = false;
 };
 
 class Window {
@@ -44,6 +52,9 @@ class Window {
   // call, so an idle frame loop does not spin.
   void PaceFrame();
 
+  // Told every key press as HandleEvent takes it.
+  core::Event<const KeyPress&>& OnKeyDown() { return on_key_down_; }
+
   const std::shared_ptr<SdlRenderer>& Renderer() const { return renderer_; }
   SDL_Window* Handle() const { return window_; }
 
@@ -57,6 +68,7 @@ class Window {
   int cursor_shown_ = -1;
   bool vsync_ = false;
   unsigned long long last_frame_ms_ = 0;
+  core::Event<const KeyPress&> on_key_down_;
 };
 
 }  // namespace platform::render

@@ -183,6 +183,7 @@ bool MediationSdk::IsReady(MediationAdFormat format, const std::string& ad_unit)
 void MediationSdk::StartLoad(MediationAdFormat format, const std::string& ad_unit) {
   units_[{format, ad_unit}].loaded = false;
   ScriptedLoad load = NextLoad(format);
+  if (!load.answers) return;
   Post(load.after_frames, [this, format, ad_unit, load] { FinishLoad(format, ad_unit, load); });
 }
 
@@ -209,8 +210,8 @@ void MediationSdk::FinishLoad(MediationAdFormat format, const std::string& ad_un
   }
   state.loaded = true;
   state.paid = false;
-  state.ad =
-      MediationAdInfo{ad_unit, MediationAdFormatText(format), load.network, "", load.revenue};
+  state.ad = MediationAdInfo{ad_unit,      MediationAdFormatText(format),        load.network, "",
+                             load.revenue, "ad-" + std::to_string(++ads_loaded_)};
   // Copied: a handler may load again and change the unit's state.
   MediationAdInfo ad = state.ad;
   switch (format) {
@@ -371,6 +372,31 @@ bool MediationSdk::IsBannerShown(const std::string& ad_unit) const {
   return it != units_.end() && it->second.shown;
 }
 
+void MediationSdk::SetBannerLocalExtraParameter(const std::string& ad_unit, const std::string& key,
+                                                std::any value) {
+  Record("SetBannerLocalExtraParameter", {ad_unit, key});
+  local_extras_[{MediationAdFormat::Banner, ad_unit, key}] = std::move(value);
+}
+
+void MediationSdk::SetInterstitialLocalExtraParameter(const std::string& ad_unit,
+                                                      const std::string& key, std::any value) {
+  Record("SetInterstitialLocalExtraParameter", {ad_unit, key});
+  local_extras_[{MediationAdFormat::Interstitial, ad_unit, key}] = std::move(value);
+}
+
+void MediationSdk::SetRewardedAdLocalExtraParameter(const std::string& ad_unit,
+                                                    const std::string& key, std::any value) {
+  Record("SetRewardedAdLocalExtraParameter", {ad_unit, key});
+  local_extras_[{MediationAdFormat::Rewarded, ad_unit, key}] = std::move(value);
+}
+
+const std::any* MediationSdk::LocalExtraParameter(MediationAdFormat format,
+                                                  const std::string& ad_unit,
+                                                  const std::string& key) const {
+  auto it = local_extras_.find({format, ad_unit, key});
+  return it == local_extras_.end() ? nullptr : &it->second;
+}
+
 void MediationSdk::ShowMediationDebugger() {
   Record("ShowMediationDebugger", {});
   if (writes_to_log_) core::Log::Info("Mediation SDK: the mediation debugger would open here");
@@ -479,12 +505,14 @@ void MediationSdk::Reset() {
   generation_ = std::make_shared<int>(0);
   ClearCalls();
   units_.clear();
+  local_extras_.clear();
   load_script_.clear();
   show_script_.clear();
   default_load_ = {};
   default_show_ = {};
   initialize_frames_ = 2;
   initialized_ = false;
+  ads_loaded_ = 0;
   fullscreen_busy_ = false;
   playing_ = false;
   revenue_on_worker_ = true;

@@ -2,7 +2,8 @@
 // Stand-in of the ad-mediation SDK: the key, user id and age flag, start with
 // an initialised callback, per-format load, readiness and show for
 // interstitial and rewarded ads, banners (create at a position, extra
-// parameter, show, hide), the mediation debugger, and the ad callbacks.
+// parameter, show, hide), local extra parameters of a unit (a header bidder's
+// bid or error), the mediation debugger, and the ad callbacks.
 //
 // Every callback arrives on a later frame, never inside the call that caused
 // it. The revenue-paid callbacks come from the SDK's own worker thread unless
@@ -13,6 +14,7 @@
 // OnTestAdPlayback tells a screen when to put a test-ad overlay up and down.
 // Keys and unit ids go to the journal only, never to the log.
 
+#include <any>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -23,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -60,6 +63,10 @@ struct MediationAdInfo {
   std::string network_name;
   std::string placement;
   double revenue = 0;
+  // Names one loaded ad ("ad-1", "ad-2", ...): every callback about that ad,
+  // from its load to its close and reward, carries the same text. Empty when
+  // no ad is concerned, such as a show refused for want of one.
+  std::string ad_instance_id = {};
 };
 
 struct MediationErrorInfo {
@@ -165,6 +172,8 @@ struct ScriptedLoad {
   std::string network = "TestNetwork";
   // What the loaded ad pays when it is displayed.
   double revenue = 0.0005;
+  // False: the SDK never answers this load, neither loaded nor failed.
+  bool answers = true;
 };
 
 // How the next show of a format turns out. An interstitial treats the three
@@ -235,6 +244,18 @@ class MediationSdk {
   // Medium rectangles: only their revenue callback.
   MRecCallbacks MRec;
 
+  // A value handed to the unit's ad network with its loads, such as a header
+  // bidder's bid; kept per format, unit and key, and journaled without it.
+  void SetBannerLocalExtraParameter(const std::string& ad_unit, const std::string& key,
+                                    std::any value);
+  void SetInterstitialLocalExtraParameter(const std::string& ad_unit, const std::string& key,
+                                          std::any value);
+  void SetRewardedAdLocalExtraParameter(const std::string& ad_unit, const std::string& key,
+                                        std::any value);
+  // The value last set; null when there is none.
+  const std::any* LocalExtraParameter(MediationAdFormat format, const std::string& ad_unit,
+                                      const std::string& key) const;
+
   void ShowMediationDebugger();
 
   // Fullscreen test ads starting and ending, for the desktop overlay.
@@ -276,6 +297,7 @@ class MediationSdk {
     MediationAdInfo ad;
   };
   using UnitKey = std::pair<MediationAdFormat, std::string>;
+  using ExtraKey = std::tuple<MediationAdFormat, std::string, std::string>;
 
   void Record(std::string method, std::vector<std::string> args);
   void Post(int frames, std::function<void()> callback);
@@ -295,12 +317,14 @@ class MediationSdk {
   mutable std::mutex journal_mutex_;
   detail::Journal<MediationCall> calls_;
   std::map<UnitKey, UnitState> units_;
+  std::map<ExtraKey, std::any> local_extras_;
   std::map<MediationAdFormat, std::deque<ScriptedLoad>> load_script_;
   std::map<MediationAdFormat, std::deque<ScriptedShow>> show_script_;
   ScriptedLoad default_load_;
   ScriptedShow default_show_;
   int initialize_frames_ = 2;
   bool initialized_ = false;
+  uint64_t ads_loaded_ = 0;
   // A fullscreen ad is between its show call and its closing.
   bool fullscreen_busy_ = false;
   bool playing_ = false;

@@ -23,3 +23,4 @@
 #include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/texture.hpp"
 #include "platform/ui/toggle.hpp"
+#include "platform/ui/toggle_group.hpp"

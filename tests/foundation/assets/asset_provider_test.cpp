@@ -1,5 +1,5 @@
-// One-shot loads by reference, typed reference and address, built-in
-// resources, release, and the key set behind IsAddressed.
+// One-shot loads by reference, typed reference and address, awaited and
+// blocking, built-in resources, release, and the key set behind IsAddressed.
 
 #include "foundation/assets/asset_provider.hpp"
 
@@ -73,6 +73,31 @@ TEST_F(AssetProviderTest, LoadThatFindsNoAssetFailsWithTheAssetSystemsError) {
   EXPECT_THROW(unknown.Result(), AssetLoadError);
   ASSERT_TRUE(wrong_type.IsFaulted());
   EXPECT_THROW(wrong_type.Result(), AssetLoadError);
+}
+
+TEST_F(AssetProviderTest, BlockingLoadsAnswerAtOnceAndNullForWhatIsNotThere) {
+  catalog.RegisterTemplate(kLobbyGuid, Named("LobbyScreen"));
+  Write("data/a.json", R"({"n": 1})");
+
+  auto by_reference = AssetProvider::LoadAddressedAsset<Template>(AssetReference(kLobbyGuid));
+  auto by_typed =
+      AssetProvider::LoadAddressedAsset<Template>(AssetReferenceT<Template>(kLobbyGuid));
+  auto by_address = AssetProvider::LoadAddressedAsset<DataAsset>("data/a.json");
+  ASSERT_NE(by_reference, nullptr);
+  EXPECT_EQ(by_reference->Name(), "LobbyScreen");
+  EXPECT_EQ(by_typed, by_reference);
+  ASSERT_NE(by_address, nullptr);
+  EXPECT_EQ(by_address->json.at("n"), 1);
+  EXPECT_EQ(engine->FrameCount(), 0);
+
+  // A later asynchronous load shares what the blocking one loaded.
+  auto later = AssetProvider::LoadAddressedAssetAsync<DataAsset>("data/a.json");
+  Step();
+  EXPECT_EQ(later.Result(), by_address);
+
+  EXPECT_EQ(AssetProvider::LoadAddressedAsset<Template>(AssetReference(kWinGuid)), nullptr);
+  EXPECT_EQ(AssetProvider::LoadAddressedAsset<Picture>(AssetReference(kLobbyGuid)), nullptr);
+  EXPECT_EQ(AssetProvider::LoadAddressedAsset<DataAsset>("data/none.json"), nullptr);
 }
 
 TEST_F(AssetProviderTest, ReleaseHandsTheAssetBack) {

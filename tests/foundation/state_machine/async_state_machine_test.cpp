@@ -28,7 +28,11 @@ struct Journal {
   std::string name = "root";
   std::vector<std::string> lines;
   std::vector<StateTypeId> prev_types;
-  std::vector<const void*> objects;
+  // The serial number of the state object behind each ThruA and Enter line:
+  // objects are told apart by when they were made, never by their address,
+  // which a freed object hands on to the next one.
+  std::vector<int> objects;
+  int states_made = 0;
   // Gates that make Exit and Thru wait until a test opens them.
   std::shared_ptr<TaskCompletionSource<void>> exit_gate;
   std::shared_ptr<TaskCompletionSource<void>> thru_gate;
@@ -48,9 +52,11 @@ class Recording : public TransitionState<TTrigger> {
   static std::shared_ptr<Self> Create(platform::di::Resolver& r) {
     auto s = std::make_shared<Self>();
     s->journal = r.Resolve<Journal>();
+    s->serial = ++s->journal->states_made;
     return s;
   }
   std::shared_ptr<Journal> journal;
+  int serial = 0;
 };
 
 template <class TTrigger>
@@ -60,7 +66,7 @@ class ThruA : public Recording<ThruA<TTrigger>, TTrigger> {
   static Task<void> Run(std::shared_ptr<Journal> j, ThruA* self) {
     j->lines.push_back("ThruA@" + j->name);
     j->prev_types.push_back(self->PrevStateType());
-    j->objects.push_back(self);
+    j->objects.push_back(self->serial);
     if (j->thru_delay > 0) co_await platform::task::Delay(j->thru_delay);
     if (j->thru_gate) co_await j->thru_gate->GetTask();
     if (j->fail_in_thru) throw std::runtime_error("thru failed");
@@ -95,12 +101,13 @@ class Resting : public BaseGameState<TTrigger> {
   static std::shared_ptr<Resting> Create(platform::di::Resolver& r) {
     auto s = std::make_shared<Resting>();
     s->journal = r.Resolve<Journal>();
+    s->serial = ++s->journal->states_made;
     return s;
   }
   void Enter() override {
     journal->lines.push_back("Enter@" + journal->name);
     journal->prev_types.push_back(this->PrevStateType());
-    journal->objects.push_back(this);
+    journal->objects.push_back(serial);
     if (auto t = std::dynamic_pointer_cast<StartTrigger>(this->TriggerInfo()))
       journal->lines.push_back("payload " + std::to_string(t->payload));
   }
@@ -109,6 +116,7 @@ class Resting : public BaseGameState<TTrigger> {
     return journal->exit_gate ? journal->exit_gate->GetTask() : platform::task::CompletedTask();
   }
   std::shared_ptr<Journal> journal;
+  int serial = 0;
 };
 
 using A = ThruA<StartTrigger>;

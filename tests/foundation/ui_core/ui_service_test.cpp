@@ -110,6 +110,37 @@ TEST_F(UiCoreService, ShowsOfOneTypeThatOverlapDuringItsCreationShareOneScreen) 
   EXPECT_EQ(first.Result()->shows, 1);
 }
 
+TEST_F(UiCoreService, ATypeHiddenDuringItsFadeInShowsAgainAtOnceAsANewScreen) {
+  for (bool animated_hide : {true, false}) {
+    SCOPED_TRACE(animated_hide);
+    auto first = service->ShowScreenAsync<LobbyProbe>(true);
+    engine->StepUntil([&] { return service->IsScreenShown<LobbyProbe>(); }, 10);
+    ASSERT_FALSE(first.IsCompleted());
+    auto dying =
+        std::dynamic_pointer_cast<LobbyProbe>(*ui->ShownScreens().Find(typeid(LobbyProbe)));
+
+    ui->HideScreen<LobbyProbe>(animated_hide);
+    auto again = service->ShowScreenAsync<LobbyProbe>(true);
+    EXPECT_TRUE(service->IsScreenShown<LobbyProbe>());
+    engine->StepUntil([&] { return again.IsCompleted(); }, 60);
+    ASSERT_TRUE(again.IsCompletedSuccessfully());
+    auto fresh = again.Result();
+    EXPECT_NE(fresh, dying);
+    EXPECT_EQ(fresh->shows, 1);
+
+    // Once the old screen's hide has run, the new one is still up.
+    Step(60);
+    EXPECT_FALSE(dying->IsAlive());
+    ASSERT_TRUE(fresh->IsAlive());
+    EXPECT_FLOAT_EQ(AlphaOf(fresh), 1.0f);
+    auto held = ui->ShownScreens().Find(typeid(LobbyProbe));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(*held, fresh);
+    EXPECT_TRUE(InputOn());
+    fresh->Hide(false);
+  }
+}
+
 TEST_F(UiCoreService, HidingATypeThatIsNotShownDoesNothing) {
   auto popup = ShowNow<PopupProbe>();
   auto hide = service->HideScreenAsync<LobbyProbe>(true);

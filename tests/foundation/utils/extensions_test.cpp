@@ -10,6 +10,7 @@
 #include "foundation/utils/colored_logger.hpp"
 #include "foundation/utils/geometry_extensions.hpp"
 #include "foundation/utils/list_extensions.hpp"
+#include "foundation/utils/toggle_group_extensions.hpp"
 #include "platform/core/random.hpp"
 #include "platform/ui/ui.hpp"
 #include "support/engine_fixture.hpp"
@@ -149,6 +150,23 @@ TEST_F(UtilsRects, TheWorldRectangleAndItsScreenRectangle) {
   EXPECT_FLOAT_EQ(world.height, 51.5f);
   EXPECT_EQ(foundation::utils::UiRectExtensions::GetScreenRect(*rect, nullptr),
             (RectInt{100, 200, 300, 52}));
+}
+
+TEST(UtilsToggleGroupExtensions, ListsTheTogglesThatJoinedTheGroup) {
+  platform::core::Engine engine;
+  auto group =
+      platform::core::GameObject::Create("group")->AddComponent<platform::ui::ToggleGroup>();
+  std::vector<std::shared_ptr<platform::ui::Toggle>> toggles;
+  for (const char* name : {"a", "b", "c"}) {
+    auto toggle = platform::core::GameObject::Create(name, group->Owner())
+                      ->AddComponent<platform::ui::Toggle>();
+    toggle->SetGroup(group);
+    toggles.push_back(toggle);
+  }
+  EXPECT_EQ(foundation::utils::ToggleGroupExtensions::GetToggles(*group), toggles);
+  toggles[0]->SetGroup(nullptr);
+  EXPECT_EQ(foundation::utils::ToggleGroupExtensions::GetToggles(*group),
+            (std::vector<std::shared_ptr<platform::ui::Toggle>>{toggles[1], toggles[2]}));
 }
 
 }  // namespace

@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <typeindex>
+#include <vector>
 
+#include "foundation/utils/plain_class_factory.hpp"
 #include "foundation/utils/template_instantiation.hpp"
 #include "platform/di/container.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace {
 
+using foundation::utils::ClassType;
 using foundation::utils::PlainClassFactory;
 using foundation::utils::SimpleComponentFactory;
 using foundation::utils::SimpleComponentFactoryOf;
@@ -135,6 +140,55 @@ TEST_F(UtilsFactory, PlainClassFactoryBuildsANewObjectEachTime) {
   auto b = factory->Create<Plain>();
   EXPECT_NE(a, b);
   EXPECT_EQ(a->greeting->text, "root");
+}
+
+// Two rules of a game, chosen at run time by their class.
+class IRule {
+ public:
+  virtual ~IRule() = default;
+  virtual std::string Describe() const = 0;
+};
+class SwapRule : public IRule {
+ public:
+  std::string Describe() const override { return "swap"; }
+};
+class GreetingRule : public IRule {
+ public:
+  explicit GreetingRule(std::shared_ptr<Greeting> g) : greeting(std::move(g)) {}
+  static std::shared_ptr<GreetingRule> Create(platform::di::Resolver& resolver) {
+    return std::make_shared<GreetingRule>(resolver.Resolve<Greeting>());
+  }
+  std::string Describe() const override { return "greet " + greeting->text; }
+  std::shared_ptr<Greeting> greeting;
+};
+
+TEST_F(UtilsFactory, PlainClassFactoryBuildsTheClassAValueNames) {
+  container->Bind<PlainClassFactory>().AsSingle();
+  auto factory = container->Resolve<PlainClassFactory>();
+  const std::vector<ClassType<IRule>> types = {ClassType<IRule>::Of<SwapRule>(),
+                                               ClassType<IRule>::Of<GreetingRule>()};
+  EXPECT_EQ(types[1].Name(), "GreetingRule");
+  EXPECT_FALSE(types[0] == types[1]);
+
+  std::vector<std::string> described;
+  for (const auto& type : types) {
+    auto rule = factory->Create(type);
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(std::type_index(typeid(*rule)), type.Id());
+    described.push_back(rule->Describe());
+  }
+  EXPECT_EQ(described, (std::vector<std::string>{"swap", "greet root"}));
+  EXPECT_NE(factory->Create(types[1]), factory->Create(types[1]));
+
+  // A child container's factory builds with the child's services.
+  auto child = container->CreateChild();
+  child->BindInstance(std::make_shared<Greeting>(Greeting{"child"}));
+  PlainClassFactory child_factory(child);
+  EXPECT_EQ(child_factory.Create(types[1])->Describe(), "greet child");
+
+  // The factory does not keep its container alive.
+  PlainClassFactory orphan(platform::di::Container::CreateRoot());
+  EXPECT_THROW(orphan.Create(types[0]), std::logic_error);
 }
 
 }  // namespace

@@ -187,6 +187,34 @@ TEST_F(CustomWebRequestTest, HeaderVariantSendsHeadersInOrderAndNeverLogsTheirVa
   EXPECT_EQ(text.find("X-API-KEY"), std::string::npos) << text;
 }
 
+TEST_F(CustomWebRequestTest, CredentialMembersAreMaskedInTheDataLine) {
+  server.Echo("/echo");
+  struct Case {
+    std::string data;
+    std::string logged;
+  };
+  const std::vector<Case> cases = {
+      {R"({"request_data":{"token":"tok-1","n":1},"sig":"ab"})",
+       R"({"request_data":{"token":"***","n":1},"sig":"ab"})"},
+      {R"({"Access_Token":"a-2","list":[{"refreshToken":"r-3"},{"loginToken":7}]})",
+       R"({"Access_Token":"***","list":[{"refreshToken":"***"},{"loginToken":"***"}]})"},
+      // Nothing to hide: an empty or null token, and a text that merely
+      // mentions one.
+      {R"({"facebook_access_token":"","token":null,"note":"token"})",
+       R"({"facebook_access_token":"","token":null,"note":"token"})"},
+      {"plain text", "plain text"},
+      // A text that is no JSON yet names a token cannot be searched: withheld.
+      {"token=abc", "(9 bytes withheld: they name a token but are no JSON)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data);
+    log->Clear();
+    Run(CustomWebRequest::Request()->SendPostAsync(1, 1, server.Url("/echo"), c.data));
+    EXPECT_EQ(server.LastRequest("/echo")->body, c.data);
+    EXPECT_EQ(log->Messages(LogLevel::Info), AttemptLines(server.Url("/echo"), c.logged, 1));
+  }
+}
+
 TEST_F(CustomWebRequestTest, ExtraContentTypeReplacesJson) {
   server.Echo("/echo");
   Run(CustomWebRequest::Request()->SendPostWithSpecificHeaderAsync(

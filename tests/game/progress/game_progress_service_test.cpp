@@ -38,9 +38,13 @@ LevelPlan FewTextsLevel(int balance) {
 LevelPlan UnparsedLevel(int balance) {
   return {balance, "quote", "a", "   ", {{{"x"}}}};
 }
-// One stage text for three stages is enough on a riddle level: its fields start empty.
+// One stage text for two play stages: the clue panel would have nothing to show in stage 2.
 LevelPlan ShortRiddleLevel(int balance) {
   return {balance, "brain_find", "", "", {{{"a", "<s><t>t</t></s>"}}, {{"b"}}}};
+}
+// A riddle needs no start texts, only a stage text for each play stage.
+LevelPlan FullRiddleLevel(int balance) {
+  return {balance, "brain_find", "", "", {{{"a", "<s><t>t</t></s>"}}, {{"b", "<s><t>u</t></s>"}}}};
 }
 
 void SaveLevelIndex(int levelIndex, int levelID = -1) {
@@ -72,19 +76,20 @@ TEST_F(ProgressSequence, SkipsLevelsThatCannotBePlayed) {
   WorldOptions options;
   options.documentText =
       play_test::DocumentText({OneStageLevel(5), FewTextsLevel(6), UnparsedLevel(7),
-                               play_test::QuoteLevel(), ShortRiddleLevel(8)});
-  options.levelMap = {5, 6, 7, 99, 2, 8};
+                               ShortRiddleLevel(9), play_test::QuoteLevel(), FullRiddleLevel(8)});
+  options.levelMap = {5, 6, 7, 9, 99, 2, 8};
   Launch(options);
 
   EXPECT_EQ(log->Messages(LogLevel::Error),
             (Names{"Level with id 5 is invalid!", "Level with id 6 is invalid!",
-                   "Level with id 7 is invalid!", "Level with id 99 not found!"}));
+                   "Level with id 7 is invalid!", "Level with id 9 is invalid!",
+                   "Level with id 99 not found!"}));
   // Each skipped level counts as done.
-  EXPECT_EQ(world->game->CurrentLevelIndex(), 5);
+  EXPECT_EQ(world->game->CurrentLevelIndex(), 6);
   EXPECT_EQ(world->game->CurrentLevelID(), 2);
-  EXPECT_EQ(world->game->LevelNumberInMap(), 5);
-  EXPECT_EQ(world->userProgress->LevelIndex(), 5);
-  EXPECT_EQ(platform::prefs::PlayerPrefs::GetInt("last_level_pos"), 5);
+  EXPECT_EQ(world->game->LevelNumberInMap(), 6);
+  EXPECT_EQ(world->userProgress->LevelIndex(), 6);
+  EXPECT_EQ(platform::prefs::PlayerPrefs::GetInt("last_level_pos"), 6);
   EXPECT_EQ(world->level->CurrentLevelData(), world->levels->GetLevelDataByID(2));
 
   log->Clear();

@@ -20,6 +20,7 @@
 #include "game/levels/level_types.hpp"
 #include "game/progress/play_world.hpp"
 #include "game/progress/user_progress_data.hpp"
+#include "platform/core/content_folder.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace {
@@ -378,8 +379,7 @@ TEST_F(ProgressPlaythrough, LevelWonJustBeforeQuittingStartsTheNextOne) {
 // ---- The shipped levels ----
 
 std::filesystem::path ContentDir() {
-  const char* dir = std::getenv("MORVASSEL_CONTENT_DIR");
-  return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path("content");
+  return platform::core::ContentFolder();
 }
 
 std::string ReadText(const std::filesystem::path& path) {

@@ -180,6 +180,19 @@ TEST_F(GameTimeService, ContainerStartsAndTicksTheService) {
   container->Dispose();
 }
 
+TEST_F(GameTimeService, AnHourOfFramesCountsAsAnHour) {
+  auto container = platform::di::Container::CreateRoot();
+  container->BindInterfacesAndSelfTo<TimeService>().AsSingle().NonLazy();
+  container->Start();
+  auto service = container->Resolve<TimeService>();
+  // Frames of a 60th of a second do not add up exactly in binary: summed in
+  // single precision an hour of them comes out seconds short.
+  engine->StepSeconds(3600);
+  EXPECT_NEAR(service->PlaytimeToday().count(), 3600.0, 0.1);
+  EXPECT_NEAR(service->PlaytimeSessionInSeconds(), 3600.0, 0.1);
+  container->Dispose();
+}
+
 TEST_F(GameTimeService, RunsAcrossADayBoundary) {
   // First run, day 1: 30 s of play.
   {

@@ -187,9 +187,10 @@ TEST_F(AdsBaseAdElement, ExtraTriggersJoinTheRunningSequence) {
   EXPECT_EQ(element->load_times.size(), 2u);
   EXPECT_EQ(element->ReconnectionTries(), 1);
 
-  // Only one chain goes on after the next failure.
+  // Only one chain goes on after the next failure (watched for less than
+  // the load time-out, which would fail the next request).
   element->SdkLoadFailed();
-  engine->StepSeconds(200);
+  engine->StepSeconds(50);
   EXPECT_EQ(element->load_times.size(), 3u);
 
   element->SdkLoaded();
@@ -203,6 +204,31 @@ TEST_F(AdsBaseAdElement, FailureAfterASettledLoadStartsAFreshSequence) {
   element->SdkLoadFailed();
   EXPECT_TRUE(element->IsLoading());
   EXPECT_NEAR(SecondsUntilNextLoad(), 2, kTolerance);
+}
+
+TEST_F(AdsBaseAdElement, EachRequestHasItsOwnLoadTimeOutAndALateAnswerStartsNoSecondChain) {
+  element->SetLoadTimeout(20);
+  element->Load().Forget();
+  engine->StepSeconds(5);
+  element->SdkLoaded();
+  engine->StepSeconds(5);
+  element->Load().Forget();
+  ASSERT_EQ(element->load_times.size(), 2u);
+
+  // The answered request's time no longer runs: the second one is timed from
+  // its own start.
+  engine->StepSeconds(19.5);
+  EXPECT_EQ(element->ReconnectionTries(), 0);
+  engine->StepSeconds(1);
+  EXPECT_EQ(element->ReconnectionTries(), 1);
+  EXPECT_TRUE(log->Contains(platform::core::LogLevel::Warning, "no answer"));
+
+  // Its failure arriving late, during the back-off, changes nothing.
+  element->SdkLoadFailed();
+  EXPECT_NEAR(SecondsUntilNextLoad(), 1.5, 0.1);
+  EXPECT_EQ(element->ReconnectionTries(), 1);
+  engine->StepSeconds(10);
+  EXPECT_EQ(element->load_times.size(), 3u);
 }
 
 TEST_F(AdsBaseAdElement, ErrorInALoadEndsThatAttemptOnly) {

@@ -50,8 +50,10 @@ using Outcome = ScriptedShow::Outcome;
 constexpr const char* kSdkKey = "sdk-key-7f3a";
 constexpr const char* kDeviceId = "device-attr-91c2";
 
-ApplovinAdsServiceInstaller MakeInstaller(BannerPosition position = BannerPosition::Bottom) {
+ApplovinAdsServiceInstaller MakeInstaller(BannerPosition position = BannerPosition::Bottom,
+                                          float load_timeout = 0) {
   ApplovinAdsService::Settings settings(kSdkKey);
+  if (load_timeout > 0) settings._load_timeout = load_timeout;
   settings._inter_ads_timeout.default_value = 0;
   settings._ad_minimum_level.default_value = 0;
   settings._start_level_banner.default_value = 0;
@@ -224,6 +226,23 @@ TEST_F(AdsAdapterMediation, RewardedShowGrantsTheRewardWhicheverCallbackComesFir
   EXPECT_EQ(*shows[0].params.Find("placement"), ParamValue("get_booster_game_screen"));
 }
 
+TEST_F(AdsAdapterMediation, ALateRewardOfAnEarlierShowLeavesTheNextShowAlone) {
+  Install();
+  StartAndLoad();
+  // The first ad's reward comes long after its close, when the next ad is up;
+  // the second ad is closed without a reward, much later.
+  sdk().ScriptShows(MediationAdFormat::Rewarded, {{Outcome::HiddenThenReward, 1, 30, 600},
+                                                  {Outcome::HiddenWithoutReward, 1, 1200}});
+  auto first = service->ShowRewardedVideoAsync("get_booster_game_screen");
+  EXPECT_FALSE(Await(first));
+  ASSERT_TRUE(engine->StepUntil([&] { return service->RewardedReady(); }, 600));
+  auto second = service->ShowRewardedVideoAsync("rare_level_popup");
+  engine->StepSeconds(12);
+  EXPECT_TRUE(log->Contains(">>>>Rewarded ad received reward"));
+  EXPECT_FALSE(second.IsCompleted()) << "the second ad is still on screen";
+  EXPECT_FALSE(Await(second));
+}
+
 TEST_F(AdsAdapterMediation, InterstitialShowReportsItsNetworkAndReloadsAfterTheClose) {
   PlayerPrefs::SetInt("last_level_pos", 4);
   Install();
@@ -263,6 +282,43 @@ TEST_F(AdsAdapterMediation, LoadFailuresAreLoggedAndRetriedAfterTheBackOff) {
   engine->StepSeconds(1.5);
   EXPECT_EQ(CallsOf("LoadInterstitial").size(), 2u);
   EXPECT_EQ(CallsOf("LoadRewardedAd").size(), 2u);
+}
+
+TEST_F(AdsAdapterMediation, ALoadTheSdkNeverAnswersFailsAfterTheLoadTimeOutAndBacksOff) {
+  struct Case {
+    const char* name;
+    float load_timeout;
+  };
+  const Case cases[] = {{"the default", 0}, {"a shorter setting", 15}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sdk().Reset();
+    sdk().SetDefaultLoad({true, 2, MediationErrorCode::NoFill, "NetA", 0.0025});
+    sdk().ScriptLoads(MediationAdFormat::Interstitial,
+                      {ScriptedLoad{.answers = false}, ScriptedLoad{.answers = false}});
+    auto installer = MakeInstaller(BannerPosition::Bottom, c.load_timeout);
+    const double timeout = installer.ServiceSettings().LoadTimeout();
+    Install(installer);
+    service->Init();
+    ASSERT_TRUE(engine->StepUntil([&] { return !CallsOf("LoadInterstitial").empty(); }, 10));
+
+    // Unanswered, each request counts as failed once its time is up, and the
+    // next one follows after the usual back-off: 2 s, then 4 s.
+    const double start = engine->TimeSeconds();
+    const double expected[] = {timeout + 2, 2 * timeout + 2 + 4};
+    for (size_t i = 0; i < 2; ++i) {
+      ASSERT_TRUE(
+          engine->StepUntil([&] { return CallsOf("LoadInterstitial").size() > i + 1; }, 20000));
+      EXPECT_NEAR(engine->TimeSeconds() - start, expected[i], 0.1) << "request " << i + 2;
+    }
+    EXPECT_FALSE(service->InterReady());
+    // The third request is answered.
+    ASSERT_TRUE(engine->StepUntil([&] { return service->InterReady(); }, 10));
+    EXPECT_TRUE(service->RewardedReady());
+    EXPECT_EQ(CallsOf("LoadRewardedAd").size(), 1u);
+    container->Dispose();
+    container.reset();
+  }
 }
 
 TEST_F(AdsAdapterMediation, RevenueSourceQueuesEveryFormatsRevenue) {
@@ -347,13 +403,14 @@ TEST_F(AdsAdapterMediation, NoKeyUnitIdOrUserIdReachesTheLog) {
 TEST_F(AdsAdapterMediation, SettingsComeFromTheirFile) {
   auto file = data_dir.Path() / "ads.json";
   std::ofstream(file) << R"({
-    "_settings": {"_sdk_key": "file-key"},
+    "_settings": {"_sdk_key": "file-key", "_load_timeout": 25},
     "_interstitial_settings": {"_element_id": {"_android_id": "fi-a", "_ios_id": "fi-i"}},
     "_rewarded_settings": {"_element_id": {"_android_id": "fr-a", "_ios_id": "fr-i"}},
     "_banner_settings": {"_element_id": {"_android_id": "fb-a", "_ios_id": "fb-i"},
                          "_banner_position": 0}})";
   auto installer = ApplovinAdsServiceInstaller::Load(file);
   ASSERT_TRUE(installer.has_value());
+  EXPECT_FLOAT_EQ(installer->ServiceSettings().LoadTimeout(), 25.0f);
   EXPECT_EQ(installer->Order(), 1);
   EXPECT_TRUE(installer->IsInstallOnAppContext());
   Install(*installer);
@@ -370,6 +427,7 @@ TEST_F(AdsAdapterMediation, SettingsComeFromTheirFile) {
   EXPECT_FLOAT_EQ(content.ServiceSettings()._inter_ads_timeout.default_value, 60.0f);
   EXPECT_EQ(content.ServiceSettings()._ad_minimum_level.default_value, 3);
   EXPECT_EQ(content.ServiceSettings()._start_level_banner.default_value, 3);
+  EXPECT_FLOAT_EQ(content.ServiceSettings().LoadTimeout(), 60.0f);
 }
 
 }  // namespace

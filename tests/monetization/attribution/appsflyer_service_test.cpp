@@ -16,6 +16,7 @@
 #include "monetization/analytics/appsflyer_analytics_element.hpp"
 #include "monetization/attribution/appsflyer_service_installer.hpp"
 #include "platform/di/container.hpp"
+#include "platform/prefs/player_prefs.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace {
@@ -183,6 +184,19 @@ TEST_F(AttributionAppsflyerService, InstallerGivesTheSettingsToTheServiceAlone) 
   auto service = container->Resolve<IAppsflyerService>();
   EXPECT_EQ(service, container->Resolve<IAppsflyerService>());
   container->Dispose();
+}
+
+TEST_F(AttributionAppsflyerService, TrackingRequestAnswersFollowTheStoredFlagAndTheDesktop) {
+  platform::prefs::ScopedPlayerPrefs prefs(data_dir.Path());
+  EXPECT_FALSE(AppsflyerService::IsAttRequestShowed());
+  for (int stored : {1, -3, 0}) {
+    platform::prefs::PlayerPrefs::SetInt("IDFA_REQUEST_SHOWED", stored);
+    EXPECT_EQ(AppsflyerService::IsAttRequestShowed(), stored != 0) << stored;
+  }
+  for (auto platform : {RuntimePlatform::IPhonePlayer, RuntimePlatform::LinuxPlayer}) {
+    engine->App().platform = platform;
+    EXPECT_FALSE(AppsflyerService::CheckIOSVersion());
+  }
 }
 
 }  // namespace

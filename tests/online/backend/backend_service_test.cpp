@@ -275,6 +275,23 @@ TEST_F(BackendServiceTest, CancellationComesBackAsAFailureRecord) {
   EXPECT_EQ(Run(task)->error, std::vector<std::string>{"request_cancelled"});
 }
 
+// The HTTP layer waits for ever on a time-out of 0; a backend request never
+// does, and takes the client's fallback time-out instead.
+TEST_F(BackendServiceTest, TimeOutOfZeroOrLessIsNotForEver) {
+  // One second, so that the test need not wait out the real ten.
+  BackendService service(SettingsFor(), 1);
+  dev.IssueToken("t");
+  dev.SetReplyDelay(3s);
+  for (int timeout : {0, -1}) {
+    SCOPED_TRACE(timeout);
+    Reply reply =
+        Run(service.SendPostWithTokenAsync(timeout, 1, "api/config", "t", VersionParams()));
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->success);
+    EXPECT_EQ(reply->error, std::vector<std::string>{"timeout"});
+  }
+}
+
 TEST(BackendServiceReadReply, ReadsTheReplyRecord) {
   struct Case {
     const char* name;

@@ -217,6 +217,11 @@ TEST_F(BackendRemoteConfigResolverTest, RoadsWithoutAGoodReplyFallBackToCacheOrD
       {"login succeeds without a token", [&] { fake.LoginSucceedsWithoutToken(); }, false},
       {"login reply is no JSON",
        [&] { fake.LoginAnswers(LoopbackReply::Text("<html>Bad gateway</html>")); }, false},
+      {"login reply has an account that does not read",
+       [&] {
+         fake.LoginSucceeds("fake-token-1", ordered_json::array({{{"splitId", "two"}}}));
+       },
+       false},
       {"configuration answers 500", [&] { fake.ConfigAnswers(LoopbackReply::Status(500)); }, true},
       {"configuration answers an HTML page with a success status",
        [&] { fake.ConfigAnswers(LoopbackReply::Text("<html><body>Hello</body></html>")); }, true},
@@ -321,11 +326,25 @@ TEST_F(BackendRemoteConfigResolverTest, CacheFilesThatCannotServe) {
        [&] { fs::create_directories(CacheFile()); },
        {true, false, false},
        "Error while loading the remote config from local storage: ["},
+      // Without a configs object every value would read as 0 on every start.
+      {"a JSON object without configs",
+       [&] { foundation::data::LocalDataManger::Save(kCacheName, R"({"note":"x"})"); },
+       {true, false, false},
+       "Error while loading the remote config from local storage: [the stored text has no "
+       "configs object]"},
+      {"configs that are no object",
+       [&] { foundation::data::LocalDataManger::Save(kCacheName, R"({"configs":[1,2]})"); },
+       {true, false, false},
+       "Error while loading the remote config from local storage: [the stored text has no "
+       "configs object]"},
   };
   fake.LoginFails({"maintenance"});
+  fs::path aside = CacheFile();
+  aside += ".corrupt";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(CacheFile());
+    fs::remove_all(aside);
     c.write();
     UseBackendAt(fake.BaseUrl());
     log->Clear();
@@ -336,6 +355,10 @@ TEST_F(BackendRemoteConfigResolverTest, CacheFilesThatCannotServe) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], "Error while login maintenance");
     EXPECT_THAT(errors[1], StartsWith(c.error));
+    // Set aside, so the next start does not stumble on it again and the bytes
+    // can still be looked at.
+    EXPECT_FALSE(fs::exists(CacheFile()));
+    EXPECT_TRUE(fs::exists(aside));
   }
 }
 
@@ -353,14 +376,16 @@ TEST_F(BackendRemoteConfigResolverTest, ReplyWithoutConfigsCountsAsOnlineAndIsCa
               ElementsAre(StartsWith("Error while trying to get int value: ["),
                           StartsWith("Error while trying to get [title] string value: [")));
 
-  // Offline, the same cache behaves the same way.
+  // Offline, such a cache cannot serve: it is set aside and the defaults
+  // answer.
   fake.LoginFails({"maintenance"});
   UseBackendAt(fake.BaseUrl());
   log->Clear();
   service = StartService();
-  EXPECT_EQ(FlagsOf(*service), (Flags{true, false, true}));
-  EXPECT_EQ(RemoteInt("inter_timeout", 30).Value(), 0);
-  EXPECT_TRUE(log->Contains(LogLevel::Error, "Error while trying to get int value: ["));
+  EXPECT_EQ(FlagsOf(*service), (Flags{true, false, false}));
+  EXPECT_EQ(RemoteInt("inter_timeout", 30).Value(), 30);
+  EXPECT_EQ(log->Messages(LogLevel::Warning), Lines{kNoConfig});
+  EXPECT_FALSE(fs::exists(CacheFile()));
 }
 
 // A full disk or read-only folder must cost only the next offline start its

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -281,13 +283,22 @@ TEST_F(VortanelLoginServiceTest, UnreadableRepliesEndTheLoginInFailure) {
   EXPECT_THROW(garbage.Result(), nlohmann::json::parse_error);
   EXPECT_EQ(login->LoginToken(), "tok-A");
 
-  // An account that is no account: the token is taken, the list is not.
+  // An account that is no account: the reply does not read whole, so
+  // neither its token nor its list is taken.
   fake.LoginSucceeds("tok-B", ordered_json::array({{{"userId", "seven"}}}));
   auto bad_account = login->Login("");
   ASSERT_TRUE(Await(bad_account));
   EXPECT_THROW(bad_account.Result(), nlohmann::json::type_error);
-  EXPECT_EQ(login->LoginToken(), "tok-B");
+  EXPECT_EQ(login->LoginToken(), "tok-A");
   EXPECT_FALSE(login->Accounts());
+
+  // Nor is one taken from a list that is no list.
+  login = MakeLogin(fake.CountryUrl());
+  fake.LoginSucceeds("tok-C", ordered_json{{"userId", 1}});
+  auto no_list = login->Login("");
+  ASSERT_TRUE(Await(no_list));
+  EXPECT_THROW(no_list.Result(), nlohmann::json::type_error);
+  EXPECT_FALSE(login->LoginToken());
 }
 
 TEST_F(VortanelLoginServiceTest, OfflineFirstRunStoresNoCountryUntilOneIsLearned) {
@@ -396,6 +407,31 @@ TEST_F(VortanelLoginServiceTest, SocialLoginReadsTheNestedReply) {
   EXPECT_EQ(login->DefaultAccount().userId, 3);
 }
 
+TEST_F(VortanelLoginServiceTest, SocialAccessTokenIsMaskedInTheRequestLog) {
+  const std::string access_token = "fb-access-6c2e90d4";
+  std::string received;
+  fake.Server().Handle("/morvassel/api/secure/login/facebook", [&received](const auto& request) {
+    received = ordered_json::parse(request.body)["request_data"]["facebook_access_token"];
+    return LoopbackReply::Json(R"({"success":true,"data":{"data":{"token":"tok-F"}}})");
+  });
+  auto task = login->LoginFb(access_token, "af-1");
+  ASSERT_TRUE(Await(task));
+  task.Result();
+  // The backend gets the token; the log only its place.
+  EXPECT_EQ(received, access_token);
+  EXPECT_FALSE(log->Contains(access_token));
+  Lines data_lines;
+  for (const std::string& line : log->Messages(LogLevel::Info))
+    if (line.starts_with("--With Data  ")) data_lines.push_back(line);
+  ASSERT_EQ(data_lines.size(), 1u);
+  const std::string& line = data_lines[0];
+  EXPECT_NE(line.find(R"("facebook_access_token":"***")"), std::string::npos) << line;
+  // Everything else of the body is logged as it was sent.
+  EXPECT_NE(line.find(R"("device_id":"device-42","application_id":)"), std::string::npos) << line;
+  EXPECT_NE(line.find(R"("appsflyer_id":"af-1")"), std::string::npos) << line;
+  EXPECT_NE(line.find(R"(,"sig":")"), std::string::npos) << line;
+}
+
 TEST_F(VortanelLoginServiceTest, LoginOutlivesTheCallersReference) {
   auto task = login->Login("");
   login.reset();
@@ -462,6 +498,36 @@ TEST_F(VortanelLoginServiceSettingsTest, ShippedSettingsLookUpNothing) {
   EXPECT_EQ(settings.RouteFb(), "api/secure/login/facebook");
   EXPECT_EQ(settings.GetCountryUri(), "");
   EXPECT_EQ(log->AllText(), "");
+}
+
+// A time-out of 0 would let the login wait for ever, so a setting that is
+// missing or unusable takes the default of 10 seconds.
+TEST_F(VortanelLoginServiceSettingsTest, UnusableTimeOutTakesTheDefault) {
+  struct Case {
+    const char* name;
+    // None: no file at all.
+    std::optional<std::string> text;
+    int timeout;
+  };
+  const std::vector<Case> cases = {
+      {"usable", R"({"_request_timeout":4,"_request_try_count":2})", 4},
+      {"missing", R"({"_request_try_count":2})", 10},
+      {"a text", R"({"_request_timeout":"10"})", 10},
+      {"a fraction", R"({"_request_timeout":10.0})", 10},
+      {"zero", R"({"_request_timeout":0})", 10},
+      {"negative", R"({"_request_timeout":-3})", 10},
+      {"null", R"({"_request_timeout":null})", 10},
+      {"not JSON", "_request_timeout = 10", 10},
+      {"absent file", std::nullopt, 10},
+  };
+  const auto file = data_dir.Path() / "vortanel_login_service.json";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    if (c.text) std::ofstream(file) << *c.text;
+    EXPECT_EQ(VortanelLoginService::Settings::Load(file).RequestTimeout(), c.timeout);
+  }
+  EXPECT_EQ(VortanelLoginService::Settings().RequestTimeout(), 10);
 }
 
 TEST_F(VortanelLoginServiceSettingsTest, InstallersWireTheLoginToTheBackend) {

@@ -80,6 +80,57 @@ TEST(RemoteConfigJsonResolver, NumbersAndTruthValuesConvertOrFailWithTheirKind) 
   }
 }
 
+// A configuration may carry a number or truth value as text: such a text
+// reads as the value it spells, with "." as the only decimal point.
+TEST(RemoteConfigJsonResolver, NumbersAndTruthValuesWrittenAsTextConvert) {
+  auto resolver = Over({{"whole", "30"},
+                        {"spaced", " -7 "},
+                        {"decimal", "2.5"},
+                        {"exponent", "1e3"},
+                        {"big", "5000000000"},
+                        {"yes", "true"},
+                        {"no", "False"},
+                        {"comma", "2,5"},
+                        {"empty", ""},
+                        {"nan", "NaN"},
+                        {"hex", "0x1E"}});
+  struct Case {
+    std::string what;
+    std::function<double()> read;
+    double expected;
+    bool error;
+  };
+  const Case cases[] = {
+      {"whole as int", [&] { return resolver->GetIntValue("whole"); }, 30, false},
+      {"spaced as int", [&] { return resolver->GetIntValue("spaced"); }, -7, false},
+      {"exponent as int", [&] { return resolver->GetIntValue("exponent"); }, 1000, false},
+      {"decimal as int drops the fraction as a number does",
+       [&] { return resolver->GetIntValue("decimal"); }, 2, false},
+      {"big as long", [&] { return double(resolver->GetLongValue("big")); }, 5e9, false},
+      {"big as int is out of range", [&] { return resolver->GetIntValue("big"); }, 0, true},
+      {"decimal as float", [&] { return resolver->GetFloatValue("decimal"); }, 2.5, false},
+      {"whole as double", [&] { return resolver->GetDoubleValue("whole"); }, 30, false},
+      {"true as bool", [&] { return resolver->GetBoolValue("yes"); }, 1, false},
+      {"False as bool", [&] { return resolver->GetBoolValue("no"); }, 0, false},
+      {"true as int, as a truth value reads", [&] { return resolver->GetIntValue("yes"); }, 1,
+       false},
+      {"whole as bool, as a number reads", [&] { return resolver->GetBoolValue("whole"); }, 0,
+       true},
+      {"decimal comma", [&] { return resolver->GetDoubleValue("comma"); }, 0, true},
+      {"empty text", [&] { return resolver->GetIntValue("empty"); }, 0, true},
+      {"not a number", [&] { return resolver->GetDoubleValue("nan"); }, 0, true},
+      {"hexadecimal", [&] { return resolver->GetIntValue("hex"); }, 0, true},
+  };
+  for (auto& c : cases) {
+    ScopedLogCapture log;
+    EXPECT_DOUBLE_EQ(c.read(), c.expected) << c.what;
+    EXPECT_EQ(log->Count(LogLevel::Error), c.error ? 1u : 0u) << c.what;
+  }
+  // The text itself is still the text.
+  EXPECT_EQ(resolver->GetStringValue("whole"), "30");
+  EXPECT_EQ(resolver->GetStringValue("yes"), "true");
+}
+
 TEST(RemoteConfigJsonResolver, TextsComeInTheirTextForm) {
   ScopedLogCapture log;
   auto resolver = Over({{"s", "plain"},

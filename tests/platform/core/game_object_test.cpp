@@ -149,6 +149,46 @@ TEST_F(CoreGameObject, SceneLoadKeepsObjectsMarkedToSurvive) {
   EXPECT_EQ(loaded, (std::vector<std::string>{"Bootstrap", "Game"}));
 }
 
+TEST_F(CoreGameObject, AdditiveSceneLoadsNextToTheActiveOneUntilTheNextSingleLoad) {
+  std::vector<std::string> loaded;
+  auto sub = engine->OnSceneLoaded().Subscribe([&](const std::string& n) { loaded.push_back(n); });
+  engine->RegisterScene(0, "Bootstrap", [] { GameObject::Create("boot"); });
+  engine->RegisterScene(1, "Game", [] { GameObject::Create("board"); });
+  engine->RegisterScene(2, "Overlay", [] {
+    auto root = GameObject::Create("overlay");
+    GameObject::Create("badge", root);
+  });
+  EXPECT_EQ(engine->SceneBuildIndex("Overlay"), 2);
+  EXPECT_EQ(engine->SceneBuildIndex("overlay"), -1);
+
+  engine->LoadSceneNow(0);
+  auto boot = engine->ActiveScene().roots.front();
+  engine->LoadSceneAdditiveNow(2);
+  EXPECT_TRUE(boot->IsAlive());
+  EXPECT_EQ(engine->ActiveScene().name, "Bootstrap");
+  ASSERT_EQ(engine->AdditiveScenes().size(), 1u);
+  const auto& overlay_scene = engine->AdditiveScenes().front();
+  EXPECT_EQ(overlay_scene.name, "Overlay");
+  ASSERT_EQ(overlay_scene.roots.size(), 1u);
+  auto overlay = overlay_scene.roots.front();
+  EXPECT_EQ(overlay->SceneHandle(), 2);
+  EXPECT_EQ(overlay->Find("badge")->SceneHandle(), 2);
+  // What is made after the build belongs to the active scene again.
+  auto later = GameObject::Create("later");
+  EXPECT_EQ(later->SceneHandle(), 0);
+  EXPECT_EQ(engine->ActiveScene().roots.size(), 2u);
+
+  engine->LoadSceneAdditiveNow(7);
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "Scene with build index 7 is not registered"));
+  EXPECT_EQ(engine->AdditiveScenes().size(), 1u);
+
+  engine->LoadSceneNow(1);
+  EXPECT_FALSE(boot->IsAlive());
+  EXPECT_FALSE(overlay->IsAlive());
+  EXPECT_TRUE(engine->AdditiveScenes().empty());
+  EXPECT_EQ(loaded, (std::vector<std::string>{"Bootstrap", "Overlay", "Game"}));
+}
+
 TEST_F(CoreGameObject, FindAndComponentLookupInChildren) {
   auto root = GameObject::Create("root");
   auto panel = GameObject::Create("panel", root);

@@ -217,6 +217,95 @@ TEST_F(NetWebRequest, RedirectsAreFollowedToWebAddressesOnlyAndCapped) {
   EXPECT_EQ(server.Hits("/loop"), 4);
 }
 
+// A request that carries headers of its own (a login token, say) must not
+// take them, or its body, to another server: only hops on the same scheme,
+// host and port are followed, and any other ends the attempt.
+TEST_F(NetWebRequest, RedirectsOfRequestsWithHeadersStayOnTheirOrigin) {
+  LoopbackServer other;
+  other.Echo("/landing");
+  server.Echo("/landing");
+  const std::string same_port = std::to_string(server.Port());
+  struct Case {
+    const char* name;
+    int status;
+    std::string location;
+    bool followed;
+  };
+  const std::vector<Case> cases = {
+      {"302 to another port", 302, other.Url("/landing"), false},
+      {"307 to another port", 307, other.Url("/landing"), false},
+      {"308 to another port without a scheme", 308,
+       "//127.0.0.1:" + std::to_string(other.Port()) + "/landing", false},
+      {"302 to another host name on the same port", 302,
+       "http://localhost:" + same_port + "/landing", false},
+      {"307 to https on the same host and port", 307, "https://127.0.0.1:" + same_port + "/landing",
+       false},
+      {"302 to a path of the same server", 302, "/landing", true},
+      {"307 to the same server written in full", 307, server.Url("/landing"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.Reply("/from", LoopbackReply::Redirect(c.location, c.status));
+    const int landed_here = server.Hits("/landing");
+    auto request = WebRequest::Post(server.Url("/from"), "signed-body");
+    request.timeout_seconds = 5;
+    request.SetRequestHeader("X-API-KEY", "tok-41d9");
+    auto response = Run(request);
+    EXPECT_EQ(other.TotalHits(), 0);
+    if (c.followed) {
+      ASSERT_TRUE(response.Succeeded()) << response.error;
+      EXPECT_EQ(server.Hits("/landing"), landed_here + 1);
+      EXPECT_EQ(server.LastRequest("/landing")->Header("X-API-KEY"), "tok-41d9");
+    } else {
+      EXPECT_EQ(response.result, WebRequestResult::ConnectionError);
+      EXPECT_EQ(response.status_code, c.status);
+      EXPECT_EQ(response.error.find("tok-41d9"), std::string::npos) << response.error;
+      EXPECT_EQ(server.Hits("/landing"), landed_here);
+    }
+  }
+  // A 307 on the same server takes its body along.
+  EXPECT_EQ(server.LastRequest("/landing")->body, "signed-body");
+
+  // Without headers of its own a request follows wherever it is sent.
+  server.Reply("/from", LoopbackReply::Redirect(other.Url("/landing")));
+  auto plain = Run(Get("/from"));
+  ASSERT_TRUE(plain.Succeeded()) << plain.error;
+  EXPECT_EQ(other.Hits("/landing"), 1);
+}
+
+// A body whose declared length matches where it was cut looks complete on the
+// wire; only the compressed stream knows it did not end.
+TEST_F(NetWebRequest, CompressedBodyThatDoesNotEndIsADataProcessingError) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i)
+    text += "{\"key_" + std::to_string(i) + "\":" + std::to_string(i) + "}\n";
+  const std::string whole = LoopbackServer::Gzip(text);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool complete;
+  };
+  const std::vector<Case> cases = {
+      {"cut in half", whole.substr(0, whole.size() / 2), false},
+      {"cut before the trailer", whole.substr(0, whole.size() - 8), false},
+      {"only the header", whole.substr(0, 10), false},
+      {"whole", whole, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.Reply("/cut", LoopbackReply::Json(c.bytes).WithHeader("Content-Encoding", "gzip"));
+    auto response = Run(Get("/cut"));
+    if (c.complete) {
+      ASSERT_TRUE(response.Succeeded()) << response.error;
+      EXPECT_EQ(response.body, text);
+    } else {
+      EXPECT_EQ(response.result, WebRequestResult::DataProcessingError);
+      EXPECT_TRUE(response.body.empty());
+      EXPECT_FALSE(response.error.empty());
+    }
+  }
+}
+
 TEST_F(NetWebRequest, RequestsThatCannotBeBuiltFailTheTask) {
   struct Case {
     const char* name;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -126,6 +127,13 @@ TEST_F(SdkMediation, LoadsSucceedOrFailAfterTheirScriptedFrames) {
   int frames = FramesUntilHeard(3);
   EXPECT_GE(frames, 55);
   EXPECT_LE(frames, 65);
+
+  // A load scripted never to answer stays unanswered.
+  sdk.ScriptLoads(MediationAdFormat::Interstitial, {ScriptedLoad{.answers = false}});
+  sdk.LoadInterstitial("inter-unit");
+  Step(600);
+  EXPECT_EQ(heard.size(), 3u);
+  EXPECT_FALSE(sdk.IsInterstitialReady("inter-unit"));
 }
 
 TEST_F(SdkMediation, InterstitialShowIsDisplayedThenClosedWithTheOverlayHook) {
@@ -171,6 +179,30 @@ TEST_F(SdkMediation, RewardedCallbacksFollowTheScriptedOrder) {
   }
 }
 
+TEST_F(SdkMediation, EveryCallbackAboutAnAdNamesThatAd) {
+  std::vector<std::string> ids;
+  auto keep = [&ids](const std::string&, const MediationAdInfo& info) {
+    ids.push_back(info.ad_instance_id);
+  };
+  subscriptions.push_back(sdk.Rewarded.OnAdLoadedEvent.Subscribe(keep));
+  subscriptions.push_back(sdk.Rewarded.OnAdDisplayedEvent.Subscribe(keep));
+  subscriptions.push_back(sdk.Rewarded.OnAdHiddenEvent.Subscribe(keep));
+  subscriptions.push_back(sdk.Rewarded.OnAdReceivedRewardEvent.Subscribe(
+      [&ids](const std::string&, const MediationReward&, const MediationAdInfo& info) {
+        ids.push_back(info.ad_instance_id);
+      }));
+  sdk.SetDefaultLoad({true, 1});
+  for (int round = 0; round < 2; ++round) {
+    sdk.LoadRewardedAd("r");
+    Step(2);
+    sdk.ScriptShows(MediationAdFormat::Rewarded, {{Outcome::HiddenThenReward, 1, 3, 2}});
+    sdk.ShowRewardedAd("r");
+    Step(10);
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"ad-1", "ad-1", "ad-1", "ad-1", "ad-2", "ad-2", "ad-2",
+                                           "ad-2"}));
+}
+
 TEST_F(SdkMediation, RefusedAndFailedShowsReportDisplayFailed) {
   sdk.SetDefaultLoad({true, 1});
   sdk.ShowRewardedAd("r");
@@ -209,7 +241,7 @@ TEST_F(SdkMediation, RevenueOfADisplayedAdComesFromTheSdkThread) {
   sdk.WaitForRevenueDeliveries();
   EXPECT_EQ(paid.load(), 1);
   EXPECT_NE(paid_on, std::this_thread::get_id());
-  EXPECT_EQ(paid_info, (MediationAdInfo{"r", "REWARDED", "NetR", "", 0.0042}));
+  EXPECT_EQ(paid_info, (MediationAdInfo{"r", "REWARDED", "NetR", "", 0.0042, "ad-1"}));
 
   // A test may emit one, with or without an ad info, on the main thread too.
   std::vector<bool> had_info;
@@ -264,6 +296,25 @@ TEST_F(SdkMediation, BannersLoadOnCreateAndPayOncePerLoadWhileShown) {
                              {"ShowBanner", {"b"}},
                              {"ShowBanner", {"b"}},
                              {"HideBanner", {"b"}}}));
+}
+
+TEST_F(SdkMediation, LocalExtraParametersAreKeptPerFormatUnitAndKey) {
+  sdk.SetInterstitialLocalExtraParameter("i", "bid", std::string("first"));
+  sdk.SetInterstitialLocalExtraParameter("i", "bid", std::string("second"));
+  sdk.SetRewardedAdLocalExtraParameter("r", "bid", 7);
+  sdk.SetBannerLocalExtraParameter("b", "error", std::string("none"));
+  auto text = [this](MediationAdFormat format, const char* unit, const char* key) {
+    const std::any* value = sdk.LocalExtraParameter(format, unit, key);
+    return value ? std::any_cast<std::string>(*value) : std::string("-");
+  };
+  EXPECT_EQ(text(MediationAdFormat::Interstitial, "i", "bid"), "second");
+  EXPECT_EQ(text(MediationAdFormat::Banner, "b", "error"), "none");
+  EXPECT_EQ(text(MediationAdFormat::Rewarded, "i", "bid"), "-");
+  EXPECT_EQ(std::any_cast<int>(*sdk.LocalExtraParameter(MediationAdFormat::Rewarded, "r", "bid")),
+            7);
+  EXPECT_EQ(sdk.Calls().back(), (MediationCall{"SetBannerLocalExtraParameter", {"b", "error"}}));
+  sdk.Reset();
+  EXPECT_EQ(sdk.LocalExtraParameter(MediationAdFormat::Interstitial, "i", "bid"), nullptr);
 }
 
 TEST_F(SdkMediation, ResetDropsPendingCallbacksAndSubscribers) {

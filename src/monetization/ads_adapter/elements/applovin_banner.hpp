@@ -9,15 +9,14 @@
 #include <memory>
 #include <string>
 
-#include "monetization/ads/base_ad_element.hpp"
 #include "monetization/ads_adapter/applovin_settings.hpp"
+#include "monetization/ads_adapter/elements/applovin_ad_element.hpp"
 #include "platform/di/container.hpp"
-#include "platform/rx/composite_disposable.hpp"
 #include "platform/sdk/mediation_sdk.hpp"
 
 namespace monetization::ads_adapter::elements {
 
-class ApplovinBanner final : public ads::BaseAdElement {
+class ApplovinBanner final : public ApplovinAdElement {
  public:
   using Interfaces = platform::di::Interfaces<ads::IAdsElement>;
 
@@ -30,15 +29,12 @@ class ApplovinBanner final : public ads::BaseAdElement {
 
   bool IsReady() const override { return _is_banner_ready; }
   ads::AdElementType AdElementType() const override { return ads::AdElementType::Banner; }
-  std::string UnitId() const override { return _ad_settings->ElementId().GetId(); }
-  void Init() override;
   void Hide() override;
-  // Unsubscribes from the SDK.
-  void Dispose() override;
 
   bool IsShowed() const { return _is_showed; }
 
  protected:
+  void SubscribeToSdk() override;
   void InternalLoad() override;
   void InternalShow() override;
   // Not supported: fails with std::logic_error.
@@ -48,8 +44,6 @@ class ApplovinBanner final : public ads::BaseAdElement {
   std::shared_ptr<const ApplovinBannerAdSettings> _ad_settings;
   bool _is_banner_ready = false;
   bool _is_showed = false;
-  platform::sdk::MediationSdk* sdk_;
-  platform::rx::CompositeDisposable subscriptions_;
 };
 
 }  // namespace monetization::ads_adapter::elements

@@ -6,15 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "monetization/ads/base_ad_element.hpp"
 #include "monetization/ads_adapter/applovin_settings.hpp"
+#include "monetization/ads_adapter/elements/applovin_ad_element.hpp"
 #include "platform/di/container.hpp"
-#include "platform/rx/composite_disposable.hpp"
 #include "platform/sdk/mediation_sdk.hpp"
 
 namespace monetization::ads_adapter::elements {
 
-class ApplovinInterstitial final : public ads::BaseAdElement {
+class ApplovinInterstitial final : public ApplovinAdElement {
  public:
   using Interfaces = platform::di::Interfaces<ads::IAdsElement>;
 
@@ -26,20 +25,12 @@ class ApplovinInterstitial final : public ads::BaseAdElement {
 
   bool IsReady() const override;
   ads::AdElementType AdElementType() const override { return ads::AdElementType::Interstitial; }
-  std::string UnitId() const override { return _ads_settings->ElementId().GetId(); }
-  void Init() override;
-  // Unsubscribes from the SDK.
-  void Dispose() override;
 
  protected:
+  void SubscribeToSdk() override;
   void InternalLoad() override;
   void InternalShow() override;
   platform::task::Task<bool> InternalShowAsync() override;
-
- private:
-  std::shared_ptr<const ApplovinAdElementSettings> _ads_settings;
-  platform::sdk::MediationSdk* sdk_;
-  platform::rx::CompositeDisposable subscriptions_;
 };
 
 }  // namespace monetization::ads_adapter::elements
