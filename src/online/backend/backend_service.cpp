@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "foundation/utils/custom_md5_encryptor.hpp"
+#include "foundation/digest/custom_md5_encryptor.hpp"
 #include "foundation/web_request/custom_web_request.hpp"
 #include "online/backend/module_settings.hpp"
 #include "online/backend/ordered_json.hpp"
@@ -87,7 +87,7 @@ const std::string& BackendService::GetSecret() const {
 }
 
 std::string BackendService::GetRequestSignature(const std::string& data) const {
-  std::string signature = foundation::utils::CustomMD5Encryptor::GetMD5Hash(data, GetSecret());
+  std::string signature = foundation::digest::CustomMD5Encryptor::GetMD5Hash(data, GetSecret());
   std::transform(signature.begin(), signature.end(), signature.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return signature;
