@@ -17,13 +17,13 @@
 #include "game/data/remote_configs_data_service.hpp"
 #include "game/entry/config_assets_installer.hpp"
 #include "game/entry/project_game_services_installer.hpp"
+#include "game/keyboard_mode/keyboard_level_modify_service.hpp"
+#include "game/level_choice/level_data_provider.hpp"
 #include "game/levels/remote_level.hpp"
 #include "game/progress/game_progress_service.hpp"
-#include "game/progress/keyboard_level_modify_service.hpp"
 #include "game/progress/level_progress_service.hpp"
-#include "game/progress/user_progress_service.hpp"
 #include "game/services/game_analytics_service.hpp"
-#include "game/services/level_data_provider.hpp"
+#include "game/user_progress/user_progress_service.hpp"
 #include "monetization/ads/i_ads_service.hpp"
 #include "monetization/analytics/analytics_service.hpp"
 #include "monetization/analytics/appsflyer_analytics_element.hpp"
@@ -100,10 +100,10 @@ void BM_SendTenThousandGameEvents(benchmark::State& state) {
   container->Start();
   container->Resolve<game::data::DataProvider>()->Init();
   container->Resolve<game::data::RemoteConfigsDataService>()->Init();
-  container->Resolve<game::services::LevelDataProvider>()->Init();
-  container->Resolve<game::progress::IUserProgressService>()->Init();
+  container->Resolve<game::level_choice::LevelDataProvider>()->Init();
+  container->Resolve<game::user_progress::IUserProgressService>()->Init();
   container->Resolve<game::progress::IGameProgressService>()->Init();
-  container->Resolve<game::progress::IKeyboardLevelModifyService>()->Init();
+  container->Resolve<game::keyboard_mode::IKeyboardLevelModifyService>()->Init();
   container->Resolve<game::progress::ILevelProgressService>()->Init();
   auto analytics = container->Resolve<game::services::GameAnalyticsService>();
 

@@ -11,17 +11,17 @@
 #include <memory>
 #include <string>
 
-#include "game/progress/user_progress_service.hpp"
+#include "game/user_progress/user_progress_service.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/prefs/player_prefs.hpp"
 
 namespace {
 using bench_support::BenchFolder;
 namespace fs = std::filesystem;
-using game::progress::BoosterSettings;
-using game::progress::IBoosterSettingsSource;
-using game::progress::UserProgressData;
-using game::progress::UserProgressService;
+using game::user_progress::BoosterSettings;
+using game::user_progress::IBoosterSettingsSource;
+using game::user_progress::UserProgressData;
+using game::user_progress::UserProgressService;
 
 class FixedBoosters : public IBoosterSettingsSource {
  public:

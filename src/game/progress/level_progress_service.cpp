@@ -20,14 +20,14 @@ std::shared_ptr<LevelProgressService> LevelProgressService::Create(
     platform::di::Resolver& resolver) {
   return std::make_shared<LevelProgressService>(
       resolver.Resolve<data::IDataProvider>(), resolver.Resolve<IGameProgressService>(),
-      resolver.Resolve<IUserProgressService>(), resolver.TryResolve<ILosePopupCloser>(),
-      resolver.TryResolve<ILanguageChangeSource>());
+      resolver.Resolve<user_progress::IUserProgressService>(),
+      resolver.TryResolve<ILosePopupCloser>(), resolver.TryResolve<ILanguageChangeSource>());
 }
 
 LevelProgressService::LevelProgressService(
     std::shared_ptr<data::IDataProvider> dataProvider,
     std::shared_ptr<IGameProgressService> gameProgressService,
-    std::shared_ptr<IUserProgressService> userProgressService,
+    std::shared_ptr<user_progress::IUserProgressService> userProgressService,
     std::shared_ptr<ILosePopupCloser> losePopupCloser,
     std::shared_ptr<ILanguageChangeSource> languageChangeSource)
     : _dataProvider(std::move(dataProvider)),
@@ -225,7 +225,7 @@ void LevelProgressService::UpdateLevelStepStatus(bool isLastStep) {
 
 void LevelProgressService::TrySetNextStep() {
   // A handler may set up another level; this one stays alive until the advance is done.
-  GameLevelPtr level = _currentLevelData;
+  level_choice::GameLevelPtr level = _currentLevelData;
   const auto& stages = level->RemoteLevel->stages;
 
   _completedClueNumbers.push_back(_currentStepIndex + 1);

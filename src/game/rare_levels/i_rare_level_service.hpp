@@ -1,9 +1,8 @@
 #pragma once
 // The part of the rare-level service that the level sequence moves: the active rare level and
-// the count of finished ones. The service itself lives with the game services, which build on
-// this module.
+// the count of finished ones. RareLevelService beside it is the implementation.
 
-namespace game::progress {
+namespace game::rare_levels {
 
 class IRareLevelService {
  public:
@@ -19,4 +18,4 @@ class IRareLevelService {
   virtual void DecrementLevelProgress() = 0;
 };
 
-}  // namespace game::progress
+}  // namespace game::rare_levels

@@ -1,11 +1,11 @@
-#include "game/services/rare_level_service.hpp"
+#include "game/rare_levels/rare_level_service.hpp"
 
 #include <algorithm>
 #include <stdexcept>
 
 #include "platform/core/random.hpp"
 
-namespace game::services {
+namespace game::rare_levels {
 namespace {
 
 // Position of the id in the list, or -1.
@@ -17,11 +17,12 @@ int IndexOf(const std::vector<int>& ids, int id) {
 }  // namespace
 
 std::shared_ptr<RareLevelService> RareLevelService::Create(platform::di::Resolver& resolver) {
-  return std::make_shared<RareLevelService>(resolver.Resolve<progress::IUserProgressService>());
+  return std::make_shared<RareLevelService>(
+      resolver.Resolve<user_progress::IUserProgressService>());
 }
 
 RareLevelService::RareLevelService(
-    std::shared_ptr<progress::IUserProgressService> userProgressService)
+    std::shared_ptr<user_progress::IUserProgressService> userProgressService)
     : _userProgressService(std::move(userProgressService)) {
   if (!_userProgressService)
     throw std::invalid_argument("RareLevelService needs the user progress");
@@ -128,4 +129,4 @@ void RareLevelService::NotifyActivity() {
   onRareLevelActivityChanged.Invoke(HasActiveRareLevel(rareLevelID, levelIndexInRareMap));
 }
 
-}  // namespace game::services
+}  // namespace game::rare_levels

@@ -6,22 +6,22 @@
 #include <memory>
 #include <vector>
 
+#include "game/dark_mode/dark_mode_service.hpp"
 #include "game/data/data_provider.hpp"
 #include "game/data/settings_records.hpp"
+#include "game/level_choice/i_level_data_provider.hpp"
 #include "game/levels/game_level.hpp"
 #include "game/levels/remote_level.hpp"
-#include "game/progress/i_level_data_provider.hpp"
-#include "game/progress/i_user_progress_service.hpp"
-#include "game/services/dark_mode_service.hpp"
-#include "game/services/rare_level_service.hpp"
+#include "game/rare_levels/rare_level_service.hpp"
+#include "game/user_progress/i_user_progress_service.hpp"
 #include "platform/di/container.hpp"
 
-namespace game::services {
+namespace game::level_choice {
 
-class LevelDataProvider final : public progress::ILevelDataProvider,
+class LevelDataProvider final : public ILevelDataProvider,
                                 public std::enable_shared_from_this<LevelDataProvider> {
  public:
-  using Interfaces = platform::di::Interfaces<progress::ILevelDataProvider>;
+  using Interfaces = platform::di::Interfaces<ILevelDataProvider>;
 
   // The language entry of the level document that the game plays.
   static constexpr const char* kLocale = "EN";
@@ -29,9 +29,9 @@ class LevelDataProvider final : public progress::ILevelDataProvider,
   static std::shared_ptr<LevelDataProvider> Create(platform::di::Resolver& resolver);
 
   LevelDataProvider(std::shared_ptr<data::IDataProvider> dataProvider,
-                    std::shared_ptr<progress::IUserProgressService> userProgressService,
-                    std::shared_ptr<RareLevelService> rareLevelService,
-                    std::shared_ptr<DarkModeService> darkModeService);
+                    std::shared_ptr<user_progress::IUserProgressService> userProgressService,
+                    std::shared_ptr<rare_levels::RareLevelService> rareLevelService,
+                    std::shared_ptr<dark_mode::DarkModeService> darkModeService);
 
   // Builds the level list from the level document and stores it in the data cache as
   // GameLevels; called once by the start-up chain.
@@ -40,9 +40,8 @@ class LevelDataProvider final : public progress::ILevelDataProvider,
   // While a rare level is chosen this provider holds a dark-mode lock. Past the map's end a
   // level without a saved id repeats a map level other than the first; a map of one id repeats
   // that one, and a map with none yields no level and levelID -1.
-  progress::GameLevelPtr GetActualLevelData(int& levelNumber, int& levelID,
-                                            int& levelNumberInMap) override;
-  progress::GameLevelPtr GetLevelDataByID(int levelID) const override;
+  GameLevelPtr GetActualLevelData(int& levelNumber, int& levelID, int& levelNumberInMap) override;
+  GameLevelPtr GetLevelDataByID(int levelID) const override;
   bool IsRareLevel() const override { return _isRareLevel; }
   bool IsFakeLevel() const override { return _isFakeLevel; }
   bool HasLevels() const override { return _gameLevels && !_gameLevels->Levels.empty(); }
@@ -52,9 +51,9 @@ class LevelDataProvider final : public progress::ILevelDataProvider,
 
  private:
   std::shared_ptr<data::IDataProvider> _dataProvider;
-  std::shared_ptr<progress::IUserProgressService> _userProgressService;
-  std::shared_ptr<RareLevelService> _rareLevelService;
-  std::shared_ptr<DarkModeService> _darkModeService;
+  std::shared_ptr<user_progress::IUserProgressService> _userProgressService;
+  std::shared_ptr<rare_levels::RareLevelService> _rareLevelService;
+  std::shared_ptr<dark_mode::DarkModeService> _darkModeService;
 
   std::shared_ptr<levels::GameLevels> _gameLevels;
   std::shared_ptr<const levels::RemoteLevelDataObject> _remoteLevelDataObject;
@@ -63,4 +62,4 @@ class LevelDataProvider final : public progress::ILevelDataProvider,
   bool _isFakeLevel = false;
 };
 
-}  // namespace game::services
+}  // namespace game::level_choice

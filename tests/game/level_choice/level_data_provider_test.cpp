@@ -2,7 +2,7 @@
 // repeats past the map's end (never the first map level, the tutorial), maps too short for a
 // repeat, and rare levels with their dark-mode lock.
 
-#include "game/services/level_data_provider.hpp"
+#include "game/level_choice/level_data_provider.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "game/progress/play_world.hpp"
 #include "platform/core/random.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/play_world.hpp"
 
 namespace {
 
@@ -26,12 +26,12 @@ struct Choice {
   int levelNumber = 0;
   int levelID = 0;
   int levelNumberInMap = 0;
-  game::progress::GameLevelPtr level;
+  game::level_choice::GameLevelPtr level;
 };
 
-class ServicesLevelData : public testing_support::EngineTest {
+class LevelChoice : public testing_support::EngineTest {
  protected:
-  ~ServicesLevelData() override { world.reset(); }
+  ~LevelChoice() override { world.reset(); }
 
   void Make(WorldOptions options = {}) {
     world.reset();
@@ -48,7 +48,7 @@ class ServicesLevelData : public testing_support::EngineTest {
   std::unique_ptr<PlayWorld> world;
 };
 
-TEST_F(ServicesLevelData, BuildsTheListFromTheEnglishEntry) {
+TEST_F(LevelChoice, BuildsTheListFromTheEnglishEntry) {
   nlohmann::json document =
       nlohmann::json::parse(play_test::DocumentText(play_test::SampleLevels()));
   auto& languages = document["data"]["levels"];
@@ -76,7 +76,7 @@ TEST_F(ServicesLevelData, BuildsTheListFromTheEnglishEntry) {
   EXPECT_EQ(log->Count(LogLevel::Error), 0u);
 }
 
-TEST_F(ServicesLevelData, MissingEnglishLevelsAreLoggedAndLeaveAnEmptyList) {
+TEST_F(LevelChoice, MissingEnglishLevelsAreLoggedAndLeaveAnEmptyList) {
   struct Case {
     const char* name;
     WorldOptions options;
@@ -104,7 +104,7 @@ TEST_F(ServicesLevelData, MissingEnglishLevelsAreLoggedAndLeaveAnEmptyList) {
   }
 }
 
-TEST_F(ServicesLevelData, MapLevelsInOrder) {
+TEST_F(LevelChoice, MapLevelsInOrder) {
   Make();
   for (int number = 1; number <= 4; ++number) {
     world->userProgress->SetLevelIndex(number);
@@ -118,7 +118,7 @@ TEST_F(ServicesLevelData, MapLevelsInOrder) {
   }
 }
 
-TEST_F(ServicesLevelData, TheSavedLevelIdWins) {
+TEST_F(LevelChoice, TheSavedLevelIdWins) {
   Make();
   world->userProgress->SetLevelIndex(2);
   world->userProgress->SetLevelID(4);
@@ -138,7 +138,7 @@ TEST_F(ServicesLevelData, TheSavedLevelIdWins) {
   EXPECT_NE(choice.level, nullptr);
 }
 
-TEST_F(ServicesLevelData, RepeatsPastTheMapsEndNeverTheFirstMapLevel) {
+TEST_F(LevelChoice, RepeatsPastTheMapsEndNeverTheFirstMapLevel) {
   WorldOptions options;
   options.levelMap = {1, 12, 13, 14, 15, 16, 17, 18, 19, 20};
   Make(options);
@@ -157,7 +157,7 @@ TEST_F(ServicesLevelData, RepeatsPastTheMapsEndNeverTheFirstMapLevel) {
   EXPECT_EQ(positions.size(), 9u);
 }
 
-TEST_F(ServicesLevelData, MapsTooShortForARandomRepeat) {
+TEST_F(LevelChoice, MapsTooShortForARandomRepeat) {
   WorldOptions one;
   one.levelMap = {2};
   Make(one);
@@ -178,7 +178,7 @@ TEST_F(ServicesLevelData, MapsTooShortForARandomRepeat) {
   EXPECT_TRUE(world->levels->IsFakeLevel());
 }
 
-TEST_F(ServicesLevelData, TheFirstOfTwoLevelsWithOneIdIsUsed) {
+TEST_F(LevelChoice, TheFirstOfTwoLevelsWithOneIdIsUsed) {
   LevelPlan twin = play_test::DecodeLevel();
   twin.balance = 2;
   WorldOptions options;
@@ -188,7 +188,7 @@ TEST_F(ServicesLevelData, TheFirstOfTwoLevelsWithOneIdIsUsed) {
   EXPECT_EQ(world->levels->GetLevelDataByID(2)->LevelType, game::levels::LevelType::quote);
 }
 
-TEST_F(ServicesLevelData, ARareLevelIsChosenInDarkMode) {
+TEST_F(LevelChoice, ARareLevelIsChosenInDarkMode) {
   auto levels = play_test::SampleLevels();
   LevelPlan rare = play_test::RiddleLevel();
   rare.balance = 1002;

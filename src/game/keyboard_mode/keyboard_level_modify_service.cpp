@@ -1,4 +1,4 @@
-#include "game/progress/keyboard_level_modify_service.hpp"
+#include "game/keyboard_mode/keyboard_level_modify_service.hpp"
 
 #include <stdexcept>
 
@@ -6,7 +6,7 @@
 #include "game/signals/gameplay_signals.hpp"
 #include "platform/core/log.hpp"
 
-namespace game::progress {
+namespace game::keyboard_mode {
 namespace {
 using game::signals::GameplaySignals;
 using platform::core::Log;
@@ -14,13 +14,13 @@ using platform::core::Log;
 
 std::shared_ptr<KeyboardLevelModifyService> KeyboardLevelModifyService::Create(
     platform::di::Resolver& resolver) {
-  return std::make_shared<KeyboardLevelModifyService>(resolver.Resolve<ILevelProgressService>(),
-                                                      resolver.Resolve<data::IDataProvider>(),
-                                                      resolver.Resolve<platform::di::SignalBus>());
+  return std::make_shared<KeyboardLevelModifyService>(
+      resolver.Resolve<progress::ILevelProgressService>(), resolver.Resolve<data::IDataProvider>(),
+      resolver.Resolve<platform::di::SignalBus>());
 }
 
 KeyboardLevelModifyService::KeyboardLevelModifyService(
-    std::shared_ptr<ILevelProgressService> levelProgressService,
+    std::shared_ptr<progress::ILevelProgressService> levelProgressService,
     std::shared_ptr<data::IDataProvider> dataProvider,
     std::shared_ptr<platform::di::SignalBus> signalBus)
     : _levelProgressService(std::move(levelProgressService)),
@@ -121,4 +121,4 @@ void KeyboardLevelModifyService::Revert() {
   _levelProgressService->ChangeLevelField();
 }
 
-}  // namespace game::progress
+}  // namespace game::keyboard_mode

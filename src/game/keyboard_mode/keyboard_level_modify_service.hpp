@@ -21,7 +21,7 @@
 #include "platform/rx/subject.hpp"
 #include "platform/rx/unit.hpp"
 
-namespace game::progress {
+namespace game::keyboard_mode {
 
 class IKeyboardLevelModifyService : public data::IInitable {
  public:
@@ -52,7 +52,7 @@ class KeyboardLevelModifyService final : public IKeyboardLevelModifyService,
 
   static std::shared_ptr<KeyboardLevelModifyService> Create(platform::di::Resolver& resolver);
 
-  KeyboardLevelModifyService(std::shared_ptr<ILevelProgressService> levelProgressService,
+  KeyboardLevelModifyService(std::shared_ptr<progress::ILevelProgressService> levelProgressService,
                              std::shared_ptr<data::IDataProvider> dataProvider,
                              std::shared_ptr<platform::di::SignalBus> signalBus);
   ~KeyboardLevelModifyService() override;
@@ -89,7 +89,7 @@ class KeyboardLevelModifyService final : public IKeyboardLevelModifyService,
   void Revert();
   void Validate();
 
-  std::shared_ptr<ILevelProgressService> _levelProgressService;
+  std::shared_ptr<progress::ILevelProgressService> _levelProgressService;
   std::shared_ptr<data::IDataProvider> _dataProvider;
   std::shared_ptr<platform::di::SignalBus> _signalBus;
   // Set once the service is active; shared with the level progress.
@@ -108,4 +108,4 @@ class KeyboardLevelModifyService final : public IKeyboardLevelModifyService,
   platform::rx::CompositeDisposable _signalSubscriptions;
 };
 
-}  // namespace game::progress
+}  // namespace game::keyboard_mode

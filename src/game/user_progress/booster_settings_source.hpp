@@ -4,7 +4,7 @@
 // IBoosterSettingsSource that reads it, so this module does not depend on the
 // cache.
 
-namespace game::progress {
+namespace game::user_progress {
 
 struct BoosterSettings {
   // Boosters of a new player.
@@ -21,4 +21,4 @@ class IBoosterSettingsSource {
   virtual BoosterSettings GetBoosterSettings() = 0;
 };
 
-}  // namespace game::progress
+}  // namespace game::user_progress

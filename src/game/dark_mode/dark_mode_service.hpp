@@ -9,7 +9,7 @@
 #include "platform/core/event.hpp"
 #include "platform/di/container.hpp"
 
-namespace game::services {
+namespace game::dark_mode {
 
 class DarkModeService final : public platform::di::IInitializable {
  public:
@@ -45,4 +45,4 @@ class DarkModeService final : public platform::di::IInitializable {
   std::optional<bool> previousStatus;
 };
 
-}  // namespace game::services
+}  // namespace game::dark_mode

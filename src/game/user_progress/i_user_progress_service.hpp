@@ -3,9 +3,9 @@
 // except ResetLevelProgress and ClearUserData writes the record at once; none
 // of them fails.
 
-#include "game/progress/user_progress_data.hpp"
+#include "game/user_progress/user_progress_data.hpp"
 
-namespace game::progress {
+namespace game::user_progress {
 
 class IUserProgressService {
  public:
@@ -61,4 +61,4 @@ class IUserProgressService {
   virtual RareLevelSavedData& RareLevelSave() = 0;
 };
 
-}  // namespace game::progress
+}  // namespace game::user_progress

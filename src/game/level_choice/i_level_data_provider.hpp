@@ -1,14 +1,13 @@
 #pragma once
 // The level choice as the level sequence sees it: which level belongs to the saved progress.
-// Declared here, beside its consumer, so that the level sequence does not depend on the game
-// services that implement it.
+// LevelDataProvider beside it is the implementation the game binds.
 
 #include <memory>
 
 #include "game/data/initable.hpp"
 #include "game/levels/game_level.hpp"
 
-namespace game::progress {
+namespace game::level_choice {
 
 using GameLevelPtr = std::shared_ptr<const levels::GameLevel>;
 
@@ -28,4 +27,4 @@ class ILevelDataProvider : public data::IInitable {
   virtual bool HasLevels() const = 0;
 };
 
-}  // namespace game::progress
+}  // namespace game::level_choice

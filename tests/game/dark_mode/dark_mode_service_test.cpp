@@ -1,7 +1,7 @@
 // Dark mode: the player's saved choice, the owners' locks, and the notifications, which go out
 // only when the status changes (and always on the first check).
 
-#include "game/services/dark_mode_service.hpp"
+#include "game/dark_mode/dark_mode_service.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,13 @@
 
 namespace {
 
-using game::services::DarkModeService;
+using game::dark_mode::DarkModeService;
 using platform::prefs::PreferencesStore;
 using platform::prefs::ScopedPlayerPrefs;
 
-class ServicesDarkMode : public testing_support::EngineTest {
+class DarkMode : public testing_support::EngineTest {
  protected:
-  ServicesDarkMode() {
+  DarkMode() {
     subscription =
         service.onDarkModeStatusChanged.Subscribe([this](bool on) { told.push_back(on); });
   }
@@ -30,13 +30,13 @@ class ServicesDarkMode : public testing_support::EngineTest {
   platform::core::DisposablePtr subscription;
 };
 
-TEST_F(ServicesDarkMode, FirstCheckAlwaysNotifies) {
+TEST_F(DarkMode, FirstCheckAlwaysNotifies) {
   service.Initialize();
   EXPECT_EQ(told, std::vector<bool>{false});
   EXPECT_FALSE(service.DarkModeStatus());
 }
 
-TEST_F(ServicesDarkMode, TheSavedChoiceIsReadAsOnAboveZero) {
+TEST_F(DarkMode, TheSavedChoiceIsReadAsOnAboveZero) {
   prefs.Store().SetInt(DarkModeService::kUserToggleKey, 5);
   service.Initialize();
   EXPECT_TRUE(service.DarkModeUserToggle());
@@ -45,7 +45,7 @@ TEST_F(ServicesDarkMode, TheSavedChoiceIsReadAsOnAboveZero) {
   EXPECT_FALSE(service.DarkModeUserToggle());
 }
 
-TEST_F(ServicesDarkMode, ChangingTheChoiceSavesItAtOnce) {
+TEST_F(DarkMode, ChangingTheChoiceSavesItAtOnce) {
   service.Initialize();
   service.SetDarkModeUserToggle(true);
   // Set again: nothing.
@@ -61,7 +61,7 @@ TEST_F(ServicesDarkMode, ChangingTheChoiceSavesItAtOnce) {
   EXPECT_EQ(reopened->GetInt(DarkModeService::kUserToggleKey, 7), 0);
 }
 
-TEST_F(ServicesDarkMode, LockersHoldDarkModeOn) {
+TEST_F(DarkMode, LockersHoldDarkModeOn) {
   service.Initialize();
   auto rareLevel = std::make_shared<int>(1);
   auto other = std::make_shared<int>(2);
@@ -79,7 +79,7 @@ TEST_F(ServicesDarkMode, LockersHoldDarkModeOn) {
   EXPECT_EQ(told, (std::vector<bool>{false, true, false}));
 }
 
-TEST_F(ServicesDarkMode, AnOwnerThatIsGoneNoLongerLocks) {
+TEST_F(DarkMode, AnOwnerThatIsGoneNoLongerLocks) {
   service.Initialize();
   auto owner = std::make_shared<int>(1);
   service.AddDarkModeLocker(owner);
@@ -91,7 +91,7 @@ TEST_F(ServicesDarkMode, AnOwnerThatIsGoneNoLongerLocks) {
   EXPECT_EQ(told, (std::vector<bool>{false, true, false}));
 }
 
-TEST_F(ServicesDarkMode, ChoiceAndLockTogetherChangeTheStatusOnce) {
+TEST_F(DarkMode, ChoiceAndLockTogetherChangeTheStatusOnce) {
   service.Initialize();
   auto owner = std::make_shared<int>(1);
   service.AddDarkModeLocker(owner);

@@ -1,7 +1,7 @@
 // Rare levels: the slots at which one is due, the bounds and the one-per-base-progress rule,
 // which one is offered, the active rare level and its notifications, and the saved counts.
 
-#include "game/services/rare_level_service.hpp"
+#include "game/rare_levels/rare_level_service.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "foundation/data/local_data_manger.hpp"
-#include "game/progress/play_world.hpp"
-#include "game/progress/user_progress_data.hpp"
+#include "game/user_progress/user_progress_data.hpp"
 #include "platform/core/random.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/play_world.hpp"
 
 namespace {
 
 using foundation::data::LocalDataManger;
 using game::data::RareLevelSettings;
-using game::progress::UserProgressData;
+using game::user_progress::UserProgressData;
 using play_test::PlayWorld;
 using play_test::WorldOptions;
 
@@ -33,9 +33,9 @@ RareLevelSettings Settings(int levelMin, std::vector<int> intervals, int levelMa
                            .LevelIds = std::move(ids)};
 }
 
-class ServicesRareLevel : public testing_support::EngineTest {
+class RareLevels : public testing_support::EngineTest {
  protected:
-  ~ServicesRareLevel() override { world.reset(); }
+  ~RareLevels() override { world.reset(); }
 
   void Make(std::optional<RareLevelSettings> settings) {
     world.reset();
@@ -44,7 +44,7 @@ class ServicesRareLevel : public testing_support::EngineTest {
     options.runEntryPoint = false;
     world = std::make_unique<PlayWorld>(std::move(options));
   }
-  game::services::RareLevelService& Rare() { return *world->rare; }
+  game::rare_levels::RareLevelService& Rare() { return *world->rare; }
 
   // Completed base levels from 0 to `last` at which a rare level is due.
   std::vector<int> Slots(int last) {
@@ -67,7 +67,7 @@ struct SlotCase {
   std::vector<int> slots;
 };
 
-TEST_F(ServicesRareLevel, SlotsFollowTheIntervals) {
+TEST_F(RareLevels, SlotsFollowTheIntervals) {
   const std::vector<SlotCase> cases = {
       // Offset 4, then 3, then 2 for ever.
       {"MinFiveIntervalsThreeTwo", Settings(5, {3, 2}), {7, 9, 11, 13, 15}},
@@ -89,13 +89,13 @@ TEST_F(ServicesRareLevel, SlotsFollowTheIntervals) {
   }
 }
 
-TEST_F(ServicesRareLevel, WithoutARecordRareLevelsAreOff) {
+TEST_F(RareLevels, WithoutARecordRareLevelsAreOff) {
   Make(std::nullopt);
   EXPECT_FALSE(Rare().RareLevelSettings().Enabled);
   EXPECT_EQ(Slots(20), std::vector<int>{});
 }
 
-TEST_F(ServicesRareLevel, NeverTwoAtTheSameBaseProgressInOneRun) {
+TEST_F(RareLevels, NeverTwoAtTheSameBaseProgressInOneRun) {
   Make(Settings(1, {1}));
   world->userProgress->SetLevelIndex(5);
   int id = -1;
@@ -115,7 +115,7 @@ TEST_F(ServicesRareLevel, NeverTwoAtTheSameBaseProgressInOneRun) {
   EXPECT_TRUE(Rare().IsRareLevelReady(id, index));
 }
 
-TEST_F(ServicesRareLevel, OffersTheNextRareLevelThenRandomRepeats) {
+TEST_F(RareLevels, OffersTheNextRareLevelThenRandomRepeats) {
   Make(Settings(1, {1}));
   world->userProgress->SetLevelIndex(3);
   int id = -1;
@@ -138,7 +138,7 @@ TEST_F(ServicesRareLevel, OffersTheNextRareLevelThenRandomRepeats) {
   EXPECT_EQ(offered, (std::set<int>{1001, 1002, 1003}));
 }
 
-TEST_F(ServicesRareLevel, AnEmptyListOffersNothing) {
+TEST_F(RareLevels, AnEmptyListOffersNothing) {
   Make(Settings(1, {1}, 9999, {}));
   world->userProgress->SetLevelIndex(3);
   int id = 5;
@@ -148,7 +148,7 @@ TEST_F(ServicesRareLevel, AnEmptyListOffersNothing) {
   EXPECT_EQ(index, -1);
 }
 
-TEST_F(ServicesRareLevel, ActiveRareLevel) {
+TEST_F(RareLevels, ActiveRareLevel) {
   Make(Settings(100, {50}));
   std::vector<bool> told;
   auto subscription =
@@ -179,11 +179,11 @@ TEST_F(ServicesRareLevel, ActiveRareLevel) {
   // Each change was saved.
   Rare().ActivateRareLevel(1001);
   auto saved = UserProgressData::Parse(
-      *LocalDataManger::Load(game::progress::UserProgressService::kFileName));
+      *LocalDataManger::Load(game::user_progress::UserProgressService::kFileName));
   EXPECT_EQ(saved.RareLevelSave.ActiveRareLevelID, 1001);
 }
 
-TEST_F(ServicesRareLevel, CountingStartsTheLevelPositionOver) {
+TEST_F(RareLevels, CountingStartsTheLevelPositionOver) {
   Make(Settings(1, {1}));
   auto& progress = *world->userProgress;
   progress.SetLevelIndex(4);
@@ -193,7 +193,7 @@ TEST_F(ServicesRareLevel, CountingStartsTheLevelPositionOver) {
 
   Rare().IncrementLevelProgress();
   auto saved = UserProgressData::Parse(
-      *LocalDataManger::Load(game::progress::UserProgressService::kFileName));
+      *LocalDataManger::Load(game::user_progress::UserProgressService::kFileName));
   EXPECT_EQ(saved.RareLevelSave.NumberOfCompletedRareLevels, 1);
   EXPECT_EQ(saved.LevelID, -1);
   EXPECT_EQ(saved.LevelStageIndex, 1);

@@ -3,7 +3,7 @@
 // faults it must survive (an unreadable file, stored positions out of range, a
 // failing write, data deleted while the game still runs).
 
-#include "game/progress/user_progress_service.hpp"
+#include "game/user_progress/user_progress_service.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +27,12 @@ namespace fs = std::filesystem;
 using foundation::data::CommonKeys;
 using foundation::data::EncodeDataFileStream;
 using foundation::data::LocalDataManger;
-using game::progress::BoosterSettings;
-using game::progress::IBoosterSettingsSource;
-using game::progress::IUserProgressService;
-using game::progress::RareLevelSavedData;
-using game::progress::UserProgressData;
-using game::progress::UserProgressService;
+using game::user_progress::BoosterSettings;
+using game::user_progress::IBoosterSettingsSource;
+using game::user_progress::IUserProgressService;
+using game::user_progress::RareLevelSavedData;
+using game::user_progress::UserProgressData;
+using game::user_progress::UserProgressService;
 using platform::core::LogLevel;
 using platform::core::ReadFile;
 using platform::prefs::PlayerPrefs;
@@ -77,7 +77,7 @@ UserProgressData MidLevel() {
   return data;
 }
 
-class ProgressService : public testing_support::EngineTest {
+class UserProgressStore : public testing_support::EngineTest {
  protected:
   fs::path Folder() const { return engine->App().persistent_data_path; }
   fs::path FilePath() const { return Folder() / "user_progress.dat"; }
@@ -110,7 +110,7 @@ class ProgressService : public testing_support::EngineTest {
   std::shared_ptr<FixedBoosters> boosters = std::make_shared<FixedBoosters>();
 };
 
-TEST_F(ProgressService, FirstRunStartsFromDefaultsAndInitWritesTheFile) {
+TEST_F(UserProgressStore, FirstRunStartsFromDefaultsAndInitWritesTheFile) {
   auto service = Make();
   EXPECT_FALSE(service->HasUserProgress());
   EXPECT_EQ(InMemory(*service), UserProgressData{});
@@ -130,7 +130,7 @@ TEST_F(ProgressService, FirstRunStartsFromDefaultsAndInitWritesTheFile) {
   EXPECT_EQ(log->Count(LogLevel::Warning), 0u);
 }
 
-TEST_F(ProgressService, ProgressIsRestoredAfterARestart) {
+TEST_F(UserProgressStore, ProgressIsRestoredAfterARestart) {
   auto service = Make();
   service->Init();
   service->SetLevelIndex(6);
@@ -162,7 +162,7 @@ TEST_F(ProgressService, ProgressIsRestoredAfterARestart) {
   EXPECT_EQ(UserProgressData::Parse(Stored()), before);
 }
 
-TEST_F(ProgressService, LastLevelPosFollowsTheLevelNumber) {
+TEST_F(UserProgressStore, LastLevelPosFollowsTheLevelNumber) {
   // A stale mirror from an older run is put right at creation.
   PlayerPrefs::SetInt(CommonKeys::LAST_LEVEL_POS, 99);
   Store(MidLevel());
@@ -197,7 +197,7 @@ struct MutatorCase {
   std::function<void(UserProgressData&)> start = nullptr;
 };
 
-TEST_F(ProgressService, EachMutatorChangesItsFieldsAndSavesAtOnce) {
+TEST_F(UserProgressStore, EachMutatorChangesItsFieldsAndSavesAtOnce) {
   auto nothing = [](UserProgressData&) {};
   auto to_level = [](int index) {
     return [index](UserProgressData& d) {
@@ -274,7 +274,7 @@ TEST_F(ProgressService, EachMutatorChangesItsFieldsAndSavesAtOnce) {
   EXPECT_EQ(log->Count(LogLevel::Error), 0u);
 }
 
-TEST_F(ProgressService, PerLevelCountersStartWithTheLevelAndAreNotSaved) {
+TEST_F(UserProgressStore, PerLevelCountersStartWithTheLevelAndAreNotSaved) {
   Store(MidLevel());
   auto service = Make();
   service->AddBooster(3);
@@ -298,7 +298,7 @@ TEST_F(ProgressService, PerLevelCountersStartWithTheLevelAndAreNotSaved) {
   EXPECT_EQ(Stored().find("CountBoosterUsed"), std::string::npos);
 }
 
-TEST_F(ProgressService, ProgressOnLevelMeansASolvedStep) {
+TEST_F(UserProgressStore, ProgressOnLevelMeansASolvedStep) {
   UserProgressData data = MidLevel();
   data.LevelStageIndex = 3;
   data.LevelStepIndex = 0;
@@ -309,7 +309,7 @@ TEST_F(ProgressService, ProgressOnLevelMeansASolvedStep) {
   EXPECT_TRUE(service->HasProgressOnLevel());
 }
 
-TEST_F(ProgressService, RewardBeforeInitStillUsesTheSettings) {
+TEST_F(UserProgressStore, RewardBeforeInitStillUsesTheSettings) {
   Store(MidLevel());
   auto service = Make();
   service->AddBoosterForReward();
@@ -318,7 +318,7 @@ TEST_F(ProgressService, RewardBeforeInitStillUsesTheSettings) {
   EXPECT_EQ(service->BoostersCount(), 4);
 }
 
-TEST_F(ProgressService, UnreadableFileIsSetAsideAndPlayStartsFromDefaults) {
+TEST_F(UserProgressStore, UnreadableFileIsSetAsideAndPlayStartsFromDefaults) {
   std::string valid = EncodeDataFileStream(MidLevel().GetSerializedData());
   struct Case {
     const char* name;
@@ -367,7 +367,7 @@ TEST_F(ProgressService, UnreadableFileIsSetAsideAndPlayStartsFromDefaults) {
   }
 }
 
-TEST_F(ProgressService, AFolderInPlaceOfTheFileIsSetAsideToo) {
+TEST_F(UserProgressStore, AFolderInPlaceOfTheFileIsSetAsideToo) {
   fs::create_directories(FilePath() / "inside");
   auto service = Make();
   EXPECT_FALSE(service->HasUserProgress());
@@ -378,7 +378,7 @@ TEST_F(ProgressService, AFolderInPlaceOfTheFileIsSetAsideToo) {
   EXPECT_TRUE(fs::is_regular_file(FilePath()));
 }
 
-TEST_F(ProgressService, FileThatCannotBeSetAsideIsLoggedAndOverwrittenLater) {
+TEST_F(UserProgressStore, FileThatCannotBeSetAsideIsLoggedAndOverwrittenLater) {
   WriteRaw(FilePath(), "garbage");
   fs::create_directories(AsidePath() / "occupied");
   auto service = Make();
@@ -388,7 +388,7 @@ TEST_F(ProgressService, FileThatCannotBeSetAsideIsLoggedAndOverwrittenLater) {
   EXPECT_EQ(UserProgressData::Parse(Stored()).BoostersCount, 5);
 }
 
-TEST_F(ProgressService, StoredPositionsBelowTheFirstAreRaisedOnLoad) {
+TEST_F(UserProgressStore, StoredPositionsBelowTheFirstAreRaisedOnLoad) {
   struct Case {
     const char* text;
     int level, stage, step;
@@ -430,7 +430,7 @@ TEST_F(ProgressService, StoredPositionsBelowTheFirstAreRaisedOnLoad) {
   }
 }
 
-TEST_F(ProgressService, FailingSaveIsLoggedAndPlayGoesOnFromMemory) {
+TEST_F(UserProgressStore, FailingSaveIsLoggedAndPlayGoesOnFromMemory) {
   Store(MidLevel());
   auto service = Make();
   service->Init();
@@ -456,7 +456,7 @@ TEST_F(ProgressService, FailingSaveIsLoggedAndPlayGoesOnFromMemory) {
   EXPECT_EQ(UserProgressData::Parse(Stored()).LevelIndex, 6);
 }
 
-TEST_F(ProgressService, NothingIsWrittenAfterClearUserDataUntilRestart) {
+TEST_F(UserProgressStore, NothingIsWrittenAfterClearUserDataUntilRestart) {
   auto service = Make();
   service->Init();
   service->SetLevelIndex(8);
@@ -501,7 +501,7 @@ TEST_F(ProgressService, NothingIsWrittenAfterClearUserDataUntilRestart) {
   EXPECT_FALSE(PlayerPrefs::HasKey("consent_given"));
 }
 
-TEST_F(ProgressService, ContainerBuildsItUnderItsInterface) {
+TEST_F(UserProgressStore, ContainerBuildsItUnderItsInterface) {
   auto container = platform::di::Container::CreateRoot();
   container->BindInstance(std::shared_ptr<IBoosterSettingsSource>(boosters));
   container->BindInterfacesTo<UserProgressService>().AsSingle();

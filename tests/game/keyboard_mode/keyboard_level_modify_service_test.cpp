@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/progress/play_world.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/play_world.hpp"
 
 namespace {
 
@@ -19,9 +19,9 @@ using play_test::ScreenDriver;
 using play_test::WorldOptions;
 using Names = std::vector<std::string>;
 
-class ProgressKeyboard : public testing_support::EngineTest {
+class KeyboardMode : public testing_support::EngineTest {
  protected:
-  ~ProgressKeyboard() override {
+  ~KeyboardMode() override {
     screen.reset();
     world.reset();
     events.reset();
@@ -47,7 +47,7 @@ class ProgressKeyboard : public testing_support::EngineTest {
   std::unique_ptr<ScreenDriver> screen;
 };
 
-TEST_F(ProgressKeyboard, IdleOutsideTheKeyboardMode) {
+TEST_F(KeyboardMode, IdleOutsideTheKeyboardMode) {
   struct Case {
     const char* mode;
     bool withRecord;
@@ -80,7 +80,7 @@ TEST_F(ProgressKeyboard, IdleOutsideTheKeyboardMode) {
   }
 }
 
-TEST_F(ProgressKeyboard, RevertUndoesOneEditAtATime) {
+TEST_F(KeyboardMode, RevertUndoesOneEditAtATime) {
   LaunchWithScreen();
   world->Type("cot");
   EXPECT_EQ(world->keyboard->History(), (std::vector<std::string>{"c", "Co", "COt"}));
@@ -102,7 +102,7 @@ TEST_F(ProgressKeyboard, RevertUndoesOneEditAtATime) {
   EXPECT_EQ(world->Field().CurrentFieldValue, "");
 }
 
-TEST_F(ProgressKeyboard, RevertAfterASolvedStepBringsBackTheSolvedAnswer) {
+TEST_F(KeyboardMode, RevertAfterASolvedStepBringsBackTheSolvedAnswer) {
   LaunchWithScreen();
   world->Type("cot");
   world->Send();
@@ -122,14 +122,14 @@ TEST_F(ProgressKeyboard, RevertAfterASolvedStepBringsBackTheSolvedAnswer) {
   EXPECT_EQ(world->Field().CurrentFieldValue, "");
 }
 
-TEST_F(ProgressKeyboard, SendingAnEmptyFieldIsNotJudged) {
+TEST_F(KeyboardMode, SendingAnEmptyFieldIsNotJudged) {
   LaunchWithScreen();
   world->Send();
   EXPECT_EQ(events->Take(), Names{"Keyboard.OnLetterValidate"});
   EXPECT_EQ(world->level->PlayerHealth().Value(), 3);
 }
 
-TEST_F(ProgressKeyboard, DisposalEndsTheLevelSubscriptionsOnly) {
+TEST_F(KeyboardMode, DisposalEndsTheLevelSubscriptionsOnly) {
   Launch();
   world->keyboard->Dispose();
   world->game->StartActualLevel();

@@ -1,4 +1,4 @@
-#include "game/services/dark_mode_service.hpp"
+#include "game/dark_mode/dark_mode_service.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include "platform/core/log.hpp"
 #include "platform/prefs/player_prefs.hpp"
 
-namespace game::services {
+namespace game::dark_mode {
 namespace {
 
 using platform::prefs::PlayerPrefs;
@@ -66,4 +66,4 @@ void DarkModeService::CheckStatus() {
   onDarkModeStatusChanged.Invoke(status);
 }
 
-}  // namespace game::services
+}  // namespace game::dark_mode

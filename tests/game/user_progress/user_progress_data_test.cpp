@@ -1,7 +1,7 @@
 // The saved progress record: its exact JSON text, which the phone build
 // shares, its debugging text, and what a stored text may and may not hold.
 
-#include "game/progress/user_progress_data.hpp"
+#include "game/user_progress/user_progress_data.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 namespace {
-using game::progress::RareLevelSavedData;
-using game::progress::UserProgressData;
+using game::user_progress::RareLevelSavedData;
+using game::user_progress::UserProgressData;
 
 // Every value distinct, so that two members swapped in the text show.
 UserProgressData Distinct() {
@@ -26,7 +26,7 @@ UserProgressData Distinct() {
   return data;
 }
 
-TEST(ProgressRecord, JsonTextHasTheMembersInTheirOrderWithoutSpaces) {
+TEST(UserProgressRecord, JsonTextHasTheMembersInTheirOrderWithoutSpaces) {
   EXPECT_EQ(UserProgressData{}.GetSerializedData(),
             R"({"LevelID":-1,"LevelIndex":1,"LevelStageIndex":1,"LevelStepIndex":0,)"
             R"("BoostersCount":3,"BoostersSpentPerLevel":0,"PlayerHealth":3,)"
@@ -37,14 +37,14 @@ TEST(ProgressRecord, JsonTextHasTheMembersInTheirOrderWithoutSpaces) {
             R"("RareLevelSave":{"ActiveRareLevelID":7003,"NumberOfCompletedRareLevels":4}})");
 }
 
-TEST(ProgressRecord, TextFormListsEveryFieldAndTheNestedRecord) {
+TEST(UserProgressRecord, TextFormListsEveryFieldAndTheNestedRecord) {
   EXPECT_EQ(Distinct().ToString(),
             "LevelID: 1042\nLevelIndex: 17\nLevelStageIndex: 3\nLevelStepIndex: 5\n"
             "BoostersCount: 9\nBoostersSpentPerLevel: 2\nPlayerHealth: 1\n"
             "RareLevelSave: ActiveRareLevelID: 7003\nNumberOfCompletedRareLevels: 4\n");
 }
 
-TEST(ProgressRecord, ParseReadsBackWhatWasWritten) {
+TEST(UserProgressRecord, ParseReadsBackWhatWasWritten) {
   EXPECT_EQ(UserProgressData::Parse(Distinct().GetSerializedData()), Distinct());
   // Member order and spacing of the stored text do not matter.
   EXPECT_EQ(UserProgressData::Parse(R"({ "PlayerHealth" : 1, "LevelIndex": 17,
@@ -54,7 +54,7 @@ TEST(ProgressRecord, ParseReadsBackWhatWasWritten) {
             Distinct());
 }
 
-TEST(ProgressRecord, MissingMembersKeepTheirDefaultsAndUnknownOnesAreIgnored) {
+TEST(UserProgressRecord, MissingMembersKeepTheirDefaultsAndUnknownOnesAreIgnored) {
   EXPECT_EQ(UserProgressData::Parse("{}"), UserProgressData{});
 
   UserProgressData expected;
@@ -72,7 +72,7 @@ TEST(ProgressRecord, MissingMembersKeepTheirDefaultsAndUnknownOnesAreIgnored) {
   EXPECT_EQ(UserProgressData::Parse(R"({"LevelIndex":4,"BoostersCount":0})"), old);
 }
 
-TEST(ProgressRecord, TextThatIsNotTheRecordThrows) {
+TEST(UserProgressRecord, TextThatIsNotTheRecordThrows) {
   const std::vector<std::string> bad = {
       "",
       "not json",
@@ -93,13 +93,13 @@ TEST(ProgressRecord, TextThatIsNotTheRecordThrows) {
   for (const auto& text : bad) EXPECT_ANY_THROW(UserProgressData::Parse(text)) << text;
 }
 
-TEST(ProgressRecord, IntLimitsAreKept) {
+TEST(UserProgressRecord, IntLimitsAreKept) {
   auto data = UserProgressData::Parse(R"({"LevelID":-2147483648,"BoostersCount":2147483647})");
   EXPECT_EQ(data.LevelID, -2147483647 - 1);
   EXPECT_EQ(data.BoostersCount, 2147483647);
 }
 
-TEST(ProgressRecord, ResetLevelProgressStartsTheLevelOverAndKeepsTheRest) {
+TEST(UserProgressRecord, ResetLevelProgressStartsTheLevelOverAndKeepsTheRest) {
   UserProgressData data = Distinct();
   data.ResetLevelProgress();
   UserProgressData expected = Distinct();

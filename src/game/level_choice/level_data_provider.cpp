@@ -1,4 +1,4 @@
-#include "game/services/level_data_provider.hpp"
+#include "game/level_choice/level_data_provider.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -7,7 +7,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 
-namespace game::services {
+namespace game::level_choice {
 namespace {
 
 using platform::core::Log;
@@ -18,15 +18,17 @@ const std::vector<int> kNoIds;
 
 std::shared_ptr<LevelDataProvider> LevelDataProvider::Create(platform::di::Resolver& resolver) {
   return std::make_shared<LevelDataProvider>(
-      resolver.Resolve<data::IDataProvider>(), resolver.Resolve<progress::IUserProgressService>(),
-      resolver.Resolve<RareLevelService>(), resolver.Resolve<DarkModeService>());
+      resolver.Resolve<data::IDataProvider>(),
+      resolver.Resolve<user_progress::IUserProgressService>(),
+      resolver.Resolve<rare_levels::RareLevelService>(),
+      resolver.Resolve<dark_mode::DarkModeService>());
 }
 
 LevelDataProvider::LevelDataProvider(
     std::shared_ptr<data::IDataProvider> dataProvider,
-    std::shared_ptr<progress::IUserProgressService> userProgressService,
-    std::shared_ptr<RareLevelService> rareLevelService,
-    std::shared_ptr<DarkModeService> darkModeService)
+    std::shared_ptr<user_progress::IUserProgressService> userProgressService,
+    std::shared_ptr<rare_levels::RareLevelService> rareLevelService,
+    std::shared_ptr<dark_mode::DarkModeService> darkModeService)
     : _dataProvider(std::move(dataProvider)),
       _userProgressService(std::move(userProgressService)),
       _rareLevelService(std::move(rareLevelService)),
@@ -72,11 +74,11 @@ const std::vector<int>& LevelDataProvider::LevelIds() const {
   return _initialLevelMapData ? _initialLevelMapData->LevelIds : kNoIds;
 }
 
-progress::GameLevelPtr LevelDataProvider::GetActualLevelData(int& levelNumber, int& levelID,
-                                                             int& levelNumberInMap) {
+GameLevelPtr LevelDataProvider::GetActualLevelData(int& levelNumber, int& levelID,
+                                                   int& levelNumberInMap) {
   levelNumber = _userProgressService->LevelIndex();
   // Null only when the provider is not shared-owned; then it cannot hold a lock.
-  DarkModeService::Locker self = weak_from_this().lock();
+  dark_mode::DarkModeService::Locker self = weak_from_this().lock();
 
   int rareLevelID = -1;
   int indexInRareMap = -1;
@@ -117,7 +119,7 @@ progress::GameLevelPtr LevelDataProvider::GetActualLevelData(int& levelNumber, i
   return GetLevelDataByID(levelID);
 }
 
-progress::GameLevelPtr LevelDataProvider::GetLevelDataByID(int levelID) const {
+GameLevelPtr LevelDataProvider::GetLevelDataByID(int levelID) const {
   if (!_gameLevels) return nullptr;
   for (const auto& level : _gameLevels->Levels) {
     if (level->LevelBalanceId == levelID) return level;
@@ -125,4 +127,4 @@ progress::GameLevelPtr LevelDataProvider::GetLevelDataByID(int levelID) const {
   return nullptr;
 }
 
-}  // namespace game::services
+}  // namespace game::level_choice

@@ -1,4 +1,4 @@
-#include "game/progress/user_progress_service.hpp"
+#include "game/user_progress/user_progress_service.hpp"
 
 #include <filesystem>
 #include <stdexcept>
@@ -10,7 +10,7 @@
 #include "platform/core/log.hpp"
 #include "platform/prefs/player_prefs.hpp"
 
-namespace game::progress {
+namespace game::user_progress {
 namespace {
 
 namespace fs = std::filesystem;
@@ -191,4 +191,4 @@ int UserProgressService::LevelDuration() const {
   return static_cast<int>(ticks / DateTime::kTicksPerSecond);
 }
 
-}  // namespace game::progress
+}  // namespace game::user_progress

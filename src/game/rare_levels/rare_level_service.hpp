@@ -7,21 +7,22 @@
 #include <vector>
 
 #include "game/data/settings_records.hpp"
-#include "game/progress/i_rare_level_service.hpp"
-#include "game/progress/i_user_progress_service.hpp"
-#include "game/progress/user_progress_data.hpp"
+#include "game/rare_levels/i_rare_level_service.hpp"
+#include "game/user_progress/i_user_progress_service.hpp"
+#include "game/user_progress/user_progress_data.hpp"
 #include "platform/core/event.hpp"
 #include "platform/di/container.hpp"
 
-namespace game::services {
+namespace game::rare_levels {
 
-class RareLevelService final : public progress::IRareLevelService {
+class RareLevelService final : public IRareLevelService {
  public:
-  using Interfaces = platform::di::Interfaces<progress::IRareLevelService>;
+  using Interfaces = platform::di::Interfaces<IRareLevelService>;
 
   static std::shared_ptr<RareLevelService> Create(platform::di::Resolver& resolver);
 
-  explicit RareLevelService(std::shared_ptr<progress::IUserProgressService> userProgressService);
+  explicit RareLevelService(
+      std::shared_ptr<user_progress::IUserProgressService> userProgressService);
 
   // Told after every activation and deactivation whether a rare level is active.
   platform::core::Event<bool> onRareLevelActivityChanged;
@@ -47,7 +48,7 @@ class RareLevelService final : public progress::IRareLevelService {
   int LevelMin() const { return RareLevelSettings().LevelMin; }
   int LevelMax() const { return RareLevelSettings().LevelMax; }
   int NumberOfCompletedBaseLevels() const { return _userProgressService->LevelIndex() - 1; }
-  const progress::RareLevelSavedData& RareLevelSave() const {
+  const user_progress::RareLevelSavedData& RareLevelSave() const {
     return _userProgressService->RareLevelSave();
   }
   // Every rare level has been played, so further ones are random repeats.
@@ -60,9 +61,9 @@ class RareLevelService final : public progress::IRareLevelService {
   bool IsSlot(int completedBaseLevels) const;
   void NotifyActivity();
 
-  std::shared_ptr<progress::IUserProgressService> _userProgressService;
+  std::shared_ptr<user_progress::IUserProgressService> _userProgressService;
   std::shared_ptr<const data::RareLevelSettings> _rareLevelSettings;
   int _baseLevelProgressDuringLastRareLevel = 0;
 };
 
-}  // namespace game::services
+}  // namespace game::rare_levels

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace game::progress {
+namespace game::user_progress {
 
 struct RareLevelSavedData {
   // Balance id of the rare level being played; -1 when none is.
@@ -50,4 +50,4 @@ struct UserProgressData {
   bool operator==(const UserProgressData&) const = default;
 };
 
-}  // namespace game::progress
+}  // namespace game::user_progress

@@ -1,10 +1,10 @@
-#include "game/progress/user_progress_data.hpp"
+#include "game/user_progress/user_progress_data.hpp"
 
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
 
-namespace game::progress {
+namespace game::user_progress {
 namespace {
 
 using nlohmann::json;
@@ -96,4 +96,4 @@ UserProgressData UserProgressData::Parse(std::string_view text) {
   return data;
 }
 
-}  // namespace game::progress
+}  // namespace game::user_progress

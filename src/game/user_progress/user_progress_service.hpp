@@ -14,12 +14,12 @@
 
 #include "foundation/prefs/date_time.hpp"
 #include "foundation/prefs/prefs_data.hpp"
-#include "game/progress/booster_settings_source.hpp"
-#include "game/progress/i_user_progress_service.hpp"
-#include "game/progress/user_progress_data.hpp"
+#include "game/user_progress/booster_settings_source.hpp"
+#include "game/user_progress/i_user_progress_service.hpp"
+#include "game/user_progress/user_progress_data.hpp"
 #include "platform/di/container.hpp"
 
-namespace game::progress {
+namespace game::user_progress {
 
 class UserProgressService final : public IUserProgressService {
  public:
@@ -83,4 +83,4 @@ class UserProgressService final : public IUserProgressService {
   foundation::prefs::PrefsInt current_level_pos_;
 };
 
-}  // namespace game::progress
+}  // namespace game::user_progress

@@ -15,18 +15,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/dark_mode/dark_mode_service.hpp"
 #include "game/data/data_provider.hpp"
 #include "game/data/settings_records.hpp"
+#include "game/keyboard_mode/keyboard_level_modify_service.hpp"
+#include "game/level_choice/level_data_provider.hpp"
 #include "game/levels/remote_level.hpp"
 #include "game/progress/game_progress_service.hpp"
 #include "game/progress/i_lose_popup_closer.hpp"
-#include "game/progress/keyboard_level_modify_service.hpp"
 #include "game/progress/level_progress_service.hpp"
-#include "game/progress/user_progress_service.hpp"
-#include "game/services/dark_mode_service.hpp"
-#include "game/services/level_data_provider.hpp"
-#include "game/services/rare_level_service.hpp"
+#include "game/rare_levels/rare_level_service.hpp"
 #include "game/signals/gameplay_signals.hpp"
+#include "game/user_progress/user_progress_service.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/event.hpp"
 #include "platform/di/container.hpp"
@@ -134,9 +134,9 @@ inline std::vector<std::vector<std::string>> Answers(const LevelPlan& plan) {
 
 // ---- The play services ----
 
-class FixedBoosters : public game::progress::IBoosterSettingsSource {
+class FixedBoosters : public game::user_progress::IBoosterSettingsSource {
  public:
-  game::progress::BoosterSettings GetBoosterSettings() override { return {3, 2}; }
+  game::user_progress::BoosterSettings GetBoosterSettings() override { return {3, 2}; }
 };
 
 class RecordingLosePopupCloser : public game::progress::ILosePopupCloser {
@@ -205,26 +205,29 @@ class PlayWorld {
     bus = container->Resolve<platform::di::SignalBus>();
     signals::DeclareGameplaySignals(*bus);
     container->BindInstance<data::IDataProvider>(data);
-    container->BindInstance<progress::IBoosterSettingsSource>(std::make_shared<FixedBoosters>());
+    container->BindInstance<user_progress::IBoosterSettingsSource>(
+        std::make_shared<FixedBoosters>());
     container->BindInstance<progress::ILosePopupCloser>(closer);
     if (options_.language)
       container->BindInstance<progress::ILanguageChangeSource>(options_.language);
-    container->BindInterfacesAndSelfTo<progress::UserProgressService>().AsSingle().NonLazy();
-    container->BindInterfacesAndSelfTo<services::DarkModeService>().AsSingle().NonLazy();
-    container->BindInterfacesAndSelfTo<services::RareLevelService>().AsSingle().NonLazy();
-    container->BindInterfacesAndSelfTo<services::LevelDataProvider>().AsSingle().NonLazy();
+    container->BindInterfacesAndSelfTo<user_progress::UserProgressService>().AsSingle().NonLazy();
+    container->BindInterfacesAndSelfTo<dark_mode::DarkModeService>().AsSingle().NonLazy();
+    container->BindInterfacesAndSelfTo<rare_levels::RareLevelService>().AsSingle().NonLazy();
+    container->BindInterfacesAndSelfTo<level_choice::LevelDataProvider>().AsSingle().NonLazy();
     container->BindInterfacesAndSelfTo<progress::GameProgressService>().AsSingle().NonLazy();
     container->BindInterfacesAndSelfTo<progress::LevelProgressService>().AsSingle().NonLazy();
-    container->BindInterfacesAndSelfTo<progress::KeyboardLevelModifyService>().AsSingle().NonLazy();
+    container->BindInterfacesAndSelfTo<keyboard_mode::KeyboardLevelModifyService>()
+        .AsSingle()
+        .NonLazy();
     container->Start();
 
-    userProgress = container->Resolve<progress::UserProgressService>();
-    darkMode = container->Resolve<services::DarkModeService>();
-    rare = container->Resolve<services::RareLevelService>();
-    levels = container->Resolve<services::LevelDataProvider>();
+    userProgress = container->Resolve<user_progress::UserProgressService>();
+    darkMode = container->Resolve<dark_mode::DarkModeService>();
+    rare = container->Resolve<rare_levels::RareLevelService>();
+    levels = container->Resolve<level_choice::LevelDataProvider>();
     game = container->Resolve<progress::GameProgressService>();
     level = container->Resolve<progress::LevelProgressService>();
-    keyboard = container->Resolve<progress::KeyboardLevelModifyService>();
+    keyboard = container->Resolve<keyboard_mode::KeyboardLevelModifyService>();
 
     // The start-up chain: the remote records reach their services, then the level list.
     if (options_.rare)
@@ -259,13 +262,13 @@ class PlayWorld {
   std::shared_ptr<game::data::DataProvider> data;
   std::shared_ptr<platform::di::Container> container;
   std::shared_ptr<platform::di::SignalBus> bus;
-  std::shared_ptr<game::progress::UserProgressService> userProgress;
-  std::shared_ptr<game::services::DarkModeService> darkMode;
-  std::shared_ptr<game::services::RareLevelService> rare;
-  std::shared_ptr<game::services::LevelDataProvider> levels;
+  std::shared_ptr<game::user_progress::UserProgressService> userProgress;
+  std::shared_ptr<game::dark_mode::DarkModeService> darkMode;
+  std::shared_ptr<game::rare_levels::RareLevelService> rare;
+  std::shared_ptr<game::level_choice::LevelDataProvider> levels;
   std::shared_ptr<game::progress::GameProgressService> game;
   std::shared_ptr<game::progress::LevelProgressService> level;
-  std::shared_ptr<game::progress::KeyboardLevelModifyService> keyboard;
+  std::shared_ptr<game::keyboard_mode::KeyboardLevelModifyService> keyboard;
 
  private:
   WorldOptions options_;
