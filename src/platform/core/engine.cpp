@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/core/disk_writer.hpp"
 #include "platform/core/log.hpp"
 
 namespace platform::core {
@@ -24,7 +25,7 @@ std::string DefaultPersistentDataPath() {
   return base + "/morvassel";
 }
 
-Engine::Engine(EngineOptions options) {
+Engine::Engine(EngineOptions options) : disk_(std::make_unique<DiskWriter>()) {
   if (options.clock) {
     clock_ = std::move(options.clock);
   } else if (options.real_time) {
@@ -43,7 +44,7 @@ Engine::Engine(EngineOptions options) {
     wall_clock_ = std::make_shared<SystemWallClock>();
   }
   manual_wall_ = dynamic_cast<ManualWallClock*>(wall_clock_.get());
-  start_seconds_ = last_seconds_ = clock_->Seconds();
+  start_seconds_ = last_seconds_ = frame_due_ = clock_->Seconds();
   app_.persistent_data_path = DefaultPersistentDataPath();
   app_.open_url = [](const std::string& url) { Log::Info("Open URL: " + url); };
   active_scene_.build_index = 0;
@@ -59,6 +60,8 @@ Engine::~Engine() {
   components_.clear();
   pending_start_.clear();
   g_current = previous_;
+  // What was saved up to here, destroy callbacks included, reaches the disk.
+  disk_.reset();
 }
 
 Engine& Engine::Current() {
@@ -157,6 +160,24 @@ void Engine::RunFrame() {
   RunHooks(FramePhase::Render);
   RunHooks(FramePhase::EndOfFrame);
   std::erase_if(components_, [](const auto& c) { return !c->alive_; });
+  disk_->EndFrame();
+  PaceFrame();
+}
+
+void Engine::PaceFrame() {
+  int rate = app_.target_frame_rate > 0 ? app_.target_frame_rate : kDefaultFrameRate;
+  double period = 1.0 / rate;
+  double now = clock_->Seconds();
+  // Frames are due one period apart, so the rate holds however long each
+  // one took; a loop that fell more than a frame behind (a stall, a slow
+  // frame) starts counting again from now instead of rushing to catch up.
+  double next = frame_due_ + period;
+  if (now > next + period) {
+    frame_due_ = now;
+    return;
+  }
+  frame_due_ = next;
+  if (now < next) clock_->SleepUntil(next);
 }
 
 void Engine::StepFrame(double dt) {
@@ -182,12 +203,15 @@ void Engine::SetFocus(bool focused) {
   if (app_.is_focused == focused) return;
   app_.is_focused = focused;
   on_focus_changed_.Invoke(focused);
+  // The game may be killed in the background without another frame.
+  if (!focused) disk_->Flush();
 }
 
 void Engine::Quit() {
   if (app_.quit_requested) return;
   app_.quit_requested = true;
   on_quitting_.Invoke();
+  disk_->Flush();
 }
 
 void Engine::OpenUrl(const std::string& url) {
