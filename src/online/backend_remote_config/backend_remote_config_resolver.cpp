@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <exception>
-#include <system_error>
 
 #include "foundation/data/local_data_manger.hpp"
 #include "online/backend/module_settings.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/file_io.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/type_name.hpp"
 
@@ -33,19 +33,17 @@ std::filesystem::path CacheFile() {
           ".dat");
 }
 
-// Moves a file that cannot be read out of the way as "<file>.corrupt", so the
-// next start does not read it again and its bytes are kept for a look; an
-// older copy of that name is replaced.
+// Moves a file that cannot be read out of the way, so the next start does not
+// read it again and its bytes are kept for a look. The platform's set-aside
+// waits for the disk writer first, so that a cache saved this frame is on the
+// disk when it moves, and it keeps a bounded number of older copies.
 void SetAsideCorruptFile(const std::filesystem::path& file) {
-  std::filesystem::path aside = file;
-  aside += ".corrupt";
-  std::error_code error;
-  std::filesystem::rename(file, aside, error);
-  if (error) {
-    EngineLog::Error("Could not set aside " + file.string() + ": " + error.message());
-    return;
+  try {
+    auto aside = platform::core::SetAsideCorruptFile(file);
+    EngineLog::Info("The unreadable file " + file.string() + " is kept as " + aside.string());
+  } catch (const std::exception& error) {
+    EngineLog::Error("Could not set aside " + file.string() + ": " + error.what());
   }
-  EngineLog::Info("The unreadable file " + file.string() + " is kept as " + aside.string());
 }
 
 }  // namespace
