@@ -1,13 +1,8 @@
 #include "foundation/connectivity/network_connection_checker.hpp"
 
-#include "platform/core/content_folder.hpp"
-
-#include <nlohmann/json.hpp>
-
-#include <cstdlib>
 #include <exception>
-#include <fstream>
 
+#include "foundation/settings/settings_file.hpp"
 #include "foundation/web_request/custom_web_request.hpp"
 #include "platform/core/log.hpp"
 
@@ -20,6 +15,9 @@ namespace {
 
 constexpr int kProbeTries = 1;
 
+// The record's name in the warnings about its file and fields.
+constexpr const char* kSettingsType = "NetworkConnectionCheckerSettings";
+
 std::optional<NetworkConnectionCheckerSettings>& CurrentSettings() {
   static std::optional<NetworkConnectionCheckerSettings> settings;
   return settings;
@@ -29,34 +27,20 @@ std::optional<NetworkConnectionCheckerSettings>& CurrentSettings() {
 
 std::optional<NetworkConnectionCheckerSettings> NetworkConnectionCheckerSettings::Load(
     const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) {
-    Log::Warning("Network connection checker settings not found: " + file.string());
-    return std::nullopt;
-  }
-  auto json = nlohmann::json::parse(in, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    Log::Warning("Network connection checker settings do not parse: " + file.string());
-    return std::nullopt;
-  }
-  auto text = [&json](const char* key) {
-    auto it = json.find(key);
-    return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
-  };
+  auto json = foundation::settings::ReadSettingsObject(file, kSettingsType);
+  if (!json) return std::nullopt;
+  foundation::settings::SettingsFields fields(*json, kSettingsType);
   NetworkConnectionCheckerSettings settings;
-  settings.probe_url = text("probe_url");
-  settings.marker = text("marker");
-  // An empty marker would let any answer, failure strings included, pass.
-  if (settings.probe_url.empty() || settings.marker.empty()) {
-    Log::Warning("Network connection checker settings need a probe_url and a marker: " +
-                 file.string());
-    return std::nullopt;
-  }
+  fields.Read("probe_url", settings.probe_url);
+  fields.Read("marker", settings.marker);
+  // An empty marker would let any answer, failure strings included, pass. The
+  // probe itself says so when it finds no usable settings.
+  if (settings.probe_url.empty() || settings.marker.empty()) return std::nullopt;
   return settings;
 }
 
 std::filesystem::path NetworkConnectionCheckerSettings::DefaultFile() {
-  return platform::core::SettingsFile("network_connection_checker.json");
+  return foundation::settings::SettingsFile("network_connection_checker.json");
 }
 
 const NetworkConnectionCheckerSettings& NetworkConnectionChecker::Settings() {

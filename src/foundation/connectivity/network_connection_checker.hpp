@@ -14,8 +14,9 @@
 namespace foundation::connectivity {
 
 struct NetworkConnectionCheckerSettings {
-  // Reads the JSON record; nothing (with a warning) when the file is missing,
-  // does not parse or lacks a field.
+  // Reads the JSON record; nothing when the file is missing or does not parse
+  // (with a warning), or when it lacks either text (the probe warns when it
+  // runs without them).
   static std::optional<NetworkConnectionCheckerSettings> Load(const std::filesystem::path& file);
   // The settings file in the content folder ($MORVASSEL_CONTENT_DIR, or
   // "content" under the working folder).

@@ -1,10 +1,6 @@
 #include "foundation/digest/md5_salt_settings.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include <fstream>
-
-#include "platform/core/content_folder.hpp"
+#include "foundation/settings/settings_file.hpp"
 #include "platform/core/log.hpp"
 
 namespace foundation::digest {
@@ -12,6 +8,9 @@ namespace foundation::digest {
 using platform::core::Log;
 
 namespace {
+
+// The record's name in the warnings about its file and fields.
+constexpr const char* kSettingsType = "Md5SaltSettings";
 
 struct CurrentSalt {
   bool loaded = false;
@@ -35,28 +34,23 @@ std::size_t CharacterCount(const std::string& text) {
 }  // namespace
 
 std::optional<Md5SaltSettings> Md5SaltSettings::Load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) {
-    Log::Warning("MD5 salt settings not found: " + file.string());
+  auto json = foundation::settings::ReadSettingsObject(file, kSettingsType);
+  if (!json) return std::nullopt;
+  std::string salt;
+  // Without a salt (missing, or of the wrong kind, which the reader reports)
+  // there is nothing to sign with.
+  if (!foundation::settings::SettingsFields(*json, kSettingsType).Read("salt", salt))
+    return std::nullopt;
+  if (CharacterCount(salt) != kSaltLength) {
+    Log::Warning(std::string(kSettingsType) + ": the salt in " + file.string() + " is not " +
+                 std::to_string(kSaltLength) + " characters long and is not used");
     return std::nullopt;
   }
-  auto json = nlohmann::json::parse(in, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    Log::Warning("MD5 salt settings do not parse: " + file.string());
-    return std::nullopt;
-  }
-  auto salt = json.find("salt");
-  if (salt == json.end() || !salt->is_string() ||
-      CharacterCount(salt->get_ref<const std::string&>()) != kSaltLength) {
-    Log::Warning("MD5 salt settings need a salt of " + std::to_string(kSaltLength) +
-                 " characters: " + file.string());
-    return std::nullopt;
-  }
-  return Md5SaltSettings{salt->get<std::string>()};
+  return Md5SaltSettings{std::move(salt)};
 }
 
 std::filesystem::path Md5SaltSettings::DefaultFile() {
-  return platform::core::SettingsFile("custom_md5_encryptor.json");
+  return foundation::settings::SettingsFile("custom_md5_encryptor.json");
 }
 
 const std::optional<Md5SaltSettings>& Md5SaltSettings::Current() {

@@ -13,8 +13,9 @@ namespace foundation::digest {
 struct Md5SaltSettings {
   static constexpr std::size_t kSaltLength = 32;
 
-  // Reads the JSON record; nothing (with a warning) when the file is missing,
-  // does not parse, or its "salt" is not a text of 32 characters.
+  // Reads the JSON record; nothing when the file is missing or does not parse,
+  // when it has no "salt" text, or when that text is not of 32 characters,
+  // each but a missing salt with a warning.
   static std::optional<Md5SaltSettings> Load(const std::filesystem::path& file);
   // The settings file in the content folder.
   static std::filesystem::path DefaultFile();

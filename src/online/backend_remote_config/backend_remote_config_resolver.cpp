@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "foundation/data/local_data_manger.hpp"
-#include "online/backend/module_settings.hpp"
+#include "foundation/settings/settings_file.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/file_io.hpp"
 #include "platform/core/log.hpp"
@@ -21,6 +21,9 @@ using EngineLog = platform::core::Log;
 using platform::task::Task;
 
 namespace {
+
+// The record's name in the warnings about its file and fields.
+constexpr const char* kSettingsType = "BackendRemoteConfigResolver::Settings";
 
 // The indentation of the cache file's text.
 constexpr int kCacheIndent = 2;
@@ -59,20 +62,21 @@ RequestConfigsData::RequestConfigsParams RequestConfigsData::GetParams() {
 }
 
 std::filesystem::path BackendRemoteConfigResolver::Settings::DefaultFile() {
-  return backend::ModuleSettingsFile(FILE_NAME);
+  return foundation::settings::SettingsFile(FILE_NAME);
 }
 
 BackendRemoteConfigResolver::Settings BackendRemoteConfigResolver::Settings::Load(
     const std::filesystem::path& file) {
-  auto json = backend::LoadSettingsObject(file);
+  auto json = foundation::settings::ReadSettingsObject(file, kSettingsType);
   return json ? FromJson(*json) : Settings();
 }
 
 BackendRemoteConfigResolver::Settings BackendRemoteConfigResolver::Settings::FromJson(
     const nlohmann::json& json) {
   Settings settings;
-  backend::ReadSetting(json, "verbose", settings.verbose);
-  backend::ReadSetting(json, "config_route", settings.config_route);
+  foundation::settings::SettingsFields fields(json, kSettingsType);
+  fields.Read("verbose", settings.verbose);
+  fields.Read("config_route", settings.config_route);
   return settings;
 }
 
