@@ -20,11 +20,6 @@ using foundation::prefs::DateTime;
 using foundation::prefs::DateTimeKind;
 using platform::core::Log;
 
-DateTime LocalNow() {
-  return DateTime::FromWallTime(platform::core::Engine::Current().Wall().Now(),
-                                DateTimeKind::Local);
-}
-
 // Raises a stored value below the floor to it, saying so.
 void RaiseTo(int floor, const char* name, int& field) {
   if (field >= floor) return;
@@ -42,7 +37,7 @@ std::shared_ptr<UserProgressService> UserProgressService::Create(platform::di::R
 UserProgressService::UserProgressService(std::shared_ptr<IBoosterSettingsSource> booster_settings)
     : booster_settings_source_(std::move(booster_settings)),
       // A level that is never reset still gets a sensible duration.
-      level_start_time_(LocalNow()),
+      level_start_time_(DateTime::Now()),
       current_level_pos_(foundation::data::CommonKeys::LAST_LEVEL_POS, 0) {
   if (!booster_settings_source_)
     throw std::invalid_argument("UserProgressService needs a booster settings source");
@@ -185,7 +180,7 @@ void UserProgressService::SaveProgress() {
 
 void UserProgressService::ResetTempLevelData() {
   count_booster_used_ = 0;
-  level_start_time_ = LocalNow();
+  level_start_time_ = DateTime::Now();
 }
 
 void UserProgressService::SetLevelID(int levelID) {
@@ -201,7 +196,7 @@ void UserProgressService::SetLevelIndex(int index) {
 }
 
 int UserProgressService::LevelDuration() const {
-  int64_t ticks = LocalNow().ticks - level_start_time_.ticks;
+  int64_t ticks = DateTime::Now().ticks - level_start_time_.ticks;
   return static_cast<int>(ticks / DateTime::kTicksPerSecond);
 }
 

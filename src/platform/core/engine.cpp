@@ -73,8 +73,8 @@ Engine* Engine::TryCurrent() {
   return g_current;
 }
 
-double Engine::RealtimeSinceStartup() const {
-  return clock_->Seconds() - start_seconds_;
+WallTime WallNow() {
+  return g_current ? g_current->Wall().Now() : SystemWallClock().Now();
 }
 
 DisposablePtr Engine::AddHook(FramePhase phase, std::function<void()> hook) {
