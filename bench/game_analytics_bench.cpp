@@ -11,7 +11,6 @@
 #include <sstream>
 #include <string>
 
-#include "bench_folder.hpp"
 #include "game/data/data_holder.hpp"
 #include "game/data/data_provider.hpp"
 #include "game/data/remote_configs_data_service.hpp"
@@ -34,6 +33,7 @@
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/sdk/analytics_sdk.hpp"
 #include "platform/sdk/attribution_sdk.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -74,7 +74,7 @@ class LevelDocument final : public game::data::IDataHolder {
 void BM_SendTenThousandGameEvents(benchmark::State& state) {
   using namespace monetization::analytics;
   platform::core::Log::SetConsoleEnabled(false);
-  bench_support::BenchFolder folder;
+  testing_support::TempDir folder{"morvassel-bench"};
   platform::core::Engine engine;
   engine.App().persistent_data_path = folder.Path().string();
   platform::prefs::ScopedPlayerPrefs prefs(folder.Path());

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "bench_folder.hpp"
 #include "foundation/factories/template_instantiation.hpp"
 #include "foundation/input/input_core_installer.hpp"
 #include "foundation/ui_core/ui_core.hpp"
@@ -31,6 +30,7 @@
 #include "platform/render/window.hpp"
 #include "platform/ui/screen.hpp"
 #include "support/game_screen/fakes.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -132,7 +132,7 @@ class GameScreenTree {
   }
 
   platform::core::Engine& engine_;
-  bench_support::BenchFolder folder_;
+  testing_support::TempDir folder_{"morvassel-bench"};
   platform::prefs::ScopedPlayerPrefs prefs_;
   platform::assets::AssetCatalog catalog_;
   std::shared_ptr<game_screen_testing::FakeLevelProgress> level_ =

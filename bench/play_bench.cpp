@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
-#include "bench_folder.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -31,9 +30,10 @@
 #include "platform/di/signal_bus.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/rx/composite_disposable.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
-using bench_support::BenchFolder;
+using testing_support::TempDir;
 namespace fs = std::filesystem;
 using game::signals::GameplaySignals;
 
@@ -116,7 +116,7 @@ class Game {
 
  private:
   // Declared first, so that they outlive the services.
-  BenchFolder folder_;
+  TempDir folder_{"morvassel-bench"};
   platform::core::Engine engine_;
   std::unique_ptr<platform::prefs::ScopedPlayerPrefs> prefs_;
 

@@ -41,8 +41,11 @@ function(morv_test name)
 endfunction()
 
 # morv_bench(NAME SOURCES ... LIBS ...)
+# A Google Benchmark program. It sees the header-only fixtures of
+# tests/support ("support/temp_dir.hpp"), which need no test library.
 function(morv_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()

@@ -13,7 +13,7 @@
 
 #include "foundation/digest/custom_md5_encryptor.hpp"
 #include "platform/core/log.hpp"
-#include "support/engine_fixture.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 using foundation::digest::CustomMD5Encryptor;
