@@ -1,3 +1,6 @@
+// In-level play: setting a level up, the answer field, health and rewards,
+// judging a submitted step, and the advance to the next step, stage or win.
+
 #include "game/progress/level_progress_service.hpp"
 
 #include <optional>

@@ -1,3 +1,7 @@
+// The game analytics service: one member per analytics event, the level and
+// clue parameters they share, the finished-level count and the play-time
+// milestones.
+
 #include "game/services/game_analytics_service.hpp"
 
 #include <algorithm>

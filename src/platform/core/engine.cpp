@@ -1,3 +1,6 @@
+// The engine: making and ending it, the frame loop in its phases and its
+// pacing, the manual steps of tests, focus and quit, and the scenes.
+
 #include "platform/core/engine.hpp"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// The backend client against the fake backend: signed bodies, addresses and
+// secrets per build, token requests, offline play, replies over the wire,
+// cancellation and time-outs, the reply record, and the settings.
+
 #include "online/backend/backend_service.hpp"
 
 #include <gmock/gmock.h>
