@@ -9,12 +9,12 @@
 
 #include "app/scene_context.hpp"
 #include "app/stand_ins.hpp"
+#include "foundation/digest/digest.hpp"
 #include "foundation/input/input_core_installer.hpp"
+#include "foundation/snapshot/camera_snapshot.hpp"
 #include "foundation/state_machine/async_state_machine_installer.hpp"
 #include "foundation/ui_core/screen_resources_resolver.hpp"
 #include "foundation/ui_core/ui_core_installer.hpp"
-#include "foundation/utils/camera_snapshot.hpp"
-#include "foundation/utils/digest.hpp"
 #include "game/data/remote_level_config.hpp"
 #include "game/data/remote_values_config.hpp"
 #include "game/entry/config_assets_installer.hpp"
@@ -92,9 +92,9 @@ std::string DeviceUniqueIdentifier(const std::string& identifier) {
   std::string machine;
   std::getline(in, machine);
   if (machine.empty()) return platform::core::NewRandomGuid();
-  auto digest = foundation::utils::ComputeDigest(foundation::utils::DigestKind::Sha1,
-                                                 machine + "/" + identifier);
-  return foundation::utils::ToHex(digest, false);
+  auto digest = foundation::digest::ComputeDigest(foundation::digest::DigestKind::Sha1,
+                                                  machine + "/" + identifier);
+  return foundation::digest::ToHex(digest, false);
 }
 
 // Web addresses go to the system's browser; anything else is refused.
@@ -173,8 +173,8 @@ std::unique_ptr<Game> BuildGame(GameOptions options, std::string* error) {
     game->window_->SyncScreen();
     game->subscriptions_.push_back(
         platform::render::AttachToFrameLoop(*game->engine_, game->window_->Renderer()));
-    foundation::utils::CameraExtensions::UseSnapshotRenderer(
-        std::make_shared<foundation::utils::SdlSnapshotRenderer>(game->window_->Renderer()));
+    foundation::snapshot::CameraExtensions::UseSnapshotRenderer(
+        std::make_shared<foundation::snapshot::SdlSnapshotRenderer>(game->window_->Renderer()));
   } else {
     platform::ui::Screen::SetSize(540, 960);
     game->subscriptions_.push_back(platform::render::AttachToFrameLoop(
@@ -309,7 +309,7 @@ platform::render::Screenshot Game::Capture() {
 }
 
 Game::~Game() {
-  if (window_) foundation::utils::CameraExtensions::UseSnapshotRenderer(nullptr);
+  if (window_) foundation::snapshot::CameraExtensions::UseSnapshotRenderer(nullptr);
   for (auto& subscription : subscriptions_) subscription->Dispose();
   subscriptions_.clear();
   loader_ = {};

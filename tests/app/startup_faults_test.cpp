@@ -134,12 +134,12 @@ class ThrowingAttribution final : public monetization::attribution::IAppsflyerSe
   void Init() override { throw std::runtime_error("attribution key rejected"); }
 };
 
-class ThrowingLevels final : public game::progress::ILevelDataProvider {
+class ThrowingLevels final : public game::level_choice::ILevelDataProvider {
  public:
-  using Interfaces = platform::di::Interfaces<game::progress::ILevelDataProvider>;
+  using Interfaces = platform::di::Interfaces<game::level_choice::ILevelDataProvider>;
   void Init() override { throw std::runtime_error("level list unreadable"); }
-  game::progress::GameLevelPtr GetActualLevelData(int&, int&, int&) override { return nullptr; }
-  game::progress::GameLevelPtr GetLevelDataByID(int) const override { return nullptr; }
+  game::level_choice::GameLevelPtr GetActualLevelData(int&, int&, int&) override { return nullptr; }
+  game::level_choice::GameLevelPtr GetLevelDataByID(int) const override { return nullptr; }
   bool IsRareLevel() const override { return false; }
   bool IsFakeLevel() const override { return false; }
   bool HasLevels() const override { return false; }

@@ -68,8 +68,7 @@ bool CommonPopupMediator::IsDue() const {
     case PopupReason::ShowSoft:
       break;
   }
-  auto& engine = platform::core::Engine::Current();
-  LocalDateTime now = LocalDateTime::FromWallTime(engine.Wall().Now());
+  LocalDateTime now = LocalDateTime::FromWallTime(platform::core::WallNow());
   LocalDateTime next = now;
   std::string stored = platform::prefs::PlayerPrefs::GetString(KeySaveModel);
   if (!stored.empty()) {

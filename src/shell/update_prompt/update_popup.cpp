@@ -1,10 +1,6 @@
 #include "shell/update_prompt/update_popup.hpp"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
-#include "platform/core/content_folder.hpp"
+#include "foundation/settings/settings_file.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/prefs/player_prefs.hpp"
@@ -17,14 +13,11 @@ using platform::core::Log;
 
 UpdatePopupSettings UpdatePopupSettings::Load() {
   UpdatePopupSettings settings;
-  std::ifstream in(platform::core::SettingsFile(FILE_NAME));
-  auto json = nlohmann::json::parse(in, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    Log::Warning(std::string("Settings file ") + FILE_NAME + " cannot be read");
-    return settings;
-  }
-  if (auto it = json.find("store_uri"); it != json.end() && it->is_string())
-    settings.store_uri = it->get<std::string>();
+  auto object = foundation::settings::ReadSettingsObject(
+      foundation::settings::SettingsFile(FILE_NAME), "UpdatePopupSettings");
+  if (object)
+    foundation::settings::SettingsFields(*object, "UpdatePopupSettings")
+        .Read("store_uri", settings.store_uri);
   return settings;
 }
 
@@ -38,7 +31,7 @@ std::string UpdatePopupSettings::AndroidStoreURI() const {
 
 void UpdatePopup::Inject(platform::di::Resolver& resolver) {
   UiScreenPayloaded<Payload>::Inject(resolver);
-  _settings = resolver.TryResolve<UpdatePopupSettings>();
+  settings_ = resolver.TryResolve<UpdatePopupSettings>();
 }
 
 void UpdatePopup::RaiseAboveLoader() {
@@ -65,7 +58,7 @@ platform::task::Task<void> UpdatePopup::Show(std::shared_ptr<UpdatePopup> self, 
     self->buttonClose->SetActive(data.reason ==
                                  CommonPopupMediator::ShowUpdatePopupReason::ShowSoft);
   self->_onClose = std::move(data.onClose);
-  UpdatePopupSaveDataModel model{platform::core::Engine::Current().Wall().Now()};
+  UpdatePopupSaveDataModel model{platform::core::WallNow()};
   platform::prefs::PlayerPrefs::SetString(KeySaveModel, model.ToJson());
   try {
     platform::prefs::PlayerPrefs::Save();
@@ -75,7 +68,7 @@ platform::task::Task<void> UpdatePopup::Show(std::shared_ptr<UpdatePopup> self, 
 }
 
 void UpdatePopup::GotoStore() {
-  std::string address = _settings ? _settings->AndroidStoreURI() : std::string();
+  std::string address = settings_ ? settings_->AndroidStoreURI() : std::string();
   if (address.empty()) {
     Log::Warning("No store address is set for the update prompt");
     return;

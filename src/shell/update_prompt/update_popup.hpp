@@ -61,7 +61,7 @@ class UpdatePopup final
                                          bool animate);
 
   std::function<void()> _onClose;
-  std::shared_ptr<const UpdatePopupSettings> _settings;
+  std::shared_ptr<const UpdatePopupSettings> settings_;
 };
 
 }  // namespace shell::update_prompt

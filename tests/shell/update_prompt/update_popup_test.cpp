@@ -18,7 +18,7 @@
 #include "foundation/ui_core/screen_resources_resolver.hpp"
 #include "foundation/ui_core/ui_core_installer.hpp"
 #include "foundation/ui_core/ui_service.hpp"
-#include "game/services/dark_mode_service.hpp"
+#include "game/dark_mode/dark_mode_service.hpp"
 #include "game_screen/widgets/widget_sprites.hpp"
 #include "platform/assets/asset_catalog.hpp"
 #include "platform/prefs/player_prefs.hpp"
@@ -80,7 +80,7 @@ class UpdatePrompt : public testing_support::EngineTest {
     engine->StepUntil([&] { return load.IsCompleted(); }, 20);
     if (with_template) shell::update_prompt::RegisterUpdatePopupTemplate(catalog, load.Result());
     container = platform::di::Container::CreateRoot();
-    container->BindInterfacesAndSelfTo<game::services::DarkModeService>().AsSingle();
+    container->BindInterfacesAndSelfTo<game::dark_mode::DarkModeService>().AsSingle();
     foundation::input::InputCoreInstaller().InstallBindings(*container);
     foundation::ui_core::UICoreInstaller().InstallBindings(*container);
     foundation::ui_core::ScreenTable table{"Prompt", {}};
@@ -264,7 +264,7 @@ TEST_F(UpdatePrompt, TheSoftPromptClosesByItsButtonAndTheStoreButtonOpensTheStor
 }
 
 TEST_F(UpdatePrompt, InTheDarkLookTheCardAndTheButtonsTakeTheDarkPalette) {
-  PlayerPrefs::SetInt(game::services::DarkModeService::kUserToggleKey, 1);
+  PlayerPrefs::SetInt(game::dark_mode::DarkModeService::kUserToggleKey, 1);
   Start();
   ASSERT_TRUE(Ask(Versions("1.0.5", "1.0.9")));
   auto shot = Shot("soft_prompt_dark");

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/utils/template_instantiation.hpp"
+#include "foundation/factories/template_instantiation.hpp"
 #include "platform/assets/asset_catalog.hpp"
 #include "platform/core/log.hpp"
 #include "platform/ui/canvas.hpp"
@@ -121,13 +121,13 @@ platform::assets::Template SplashTemplate(const SplashTimes& times,
         splash->vortanelLogoGroup = maker_group;
         splash->vortanelSplash = maker_splash;
         splash->displayDuration = times.displayDuration;
-        if (!times.authoredLogoTimes) {
-          splash->makerFadeInDuration = 0;
-          splash->makerFadeOutDuration = 0;
-          splash->makerScaleDuration = 0;
-          splash->makerLastFadeDuration = 0;
-          splash->logoShrinkDuration = 0;
-          splash->showedDelay = 0;
+        if (!times.authored_logo_times) {
+          splash->maker_fade_in_duration = 0;
+          splash->maker_fade_out_duration = 0;
+          splash->maker_scale_duration = 0;
+          splash->maker_last_fade_duration = 0;
+          splash->logo_shrink_duration = 0;
+          splash->showed_delay = 0;
         }
         return root;
       });
@@ -162,7 +162,7 @@ std::shared_ptr<const platform::anim::AnimatorController> SplashAnimation() {
 LoaderScene BuildLoaderScene(platform::di::Container& scene_container, const SplashTimes& times) {
   auto logo = LoadSplashSprite("game_logo");
   auto maker = LoadSplashSprite("maker_logo");
-  using foundation::utils::InstantiateTemplate;
+  using foundation::factories::InstantiateTemplate;
   auto splash_root = InstantiateTemplate(scene_container, SplashTemplate(times, maker, logo));
   auto controller_root = InstantiateTemplate(scene_container, ControllerTemplate(times));
   auto overlay_root = InstantiateTemplate(scene_container, OverlayTemplate(times, logo));

@@ -36,7 +36,7 @@ struct SplashTimes {
   float displayDuration = 0.5f;
   float screenTime = 2.5f;
   // Off: the maker logo's and the game logo's own timings are 0 as well.
-  bool authoredLogoTimes = true;
+  bool authored_logo_times = true;
 
   // Every time 0: the splash is over a few frames after it starts.
   static SplashTimes Instant() { return {0, 0, 0, 0, 0, false}; }

@@ -16,7 +16,7 @@ void Preloader::Start() {
   auto& engine = Engine::Current();
   // The overlay may go before the engine does: the handler ends with it.
   std::weak_ptr<Preloader> weak = std::static_pointer_cast<Preloader>(shared_from_this());
-  _scene_loaded_subscription = engine.OnSceneLoaded().Subscribe([weak](const std::string& scene) {
+  scene_loaded_subscription_ = engine.OnSceneLoaded().Subscribe([weak](const std::string& scene) {
     if (auto self = weak.lock(); self && self->IsAlive()) self->GameSceneLoadedHandler(scene);
   });
   engine.App().target_frame_rate = kTargetFrameRate;
@@ -24,9 +24,9 @@ void Preloader::Start() {
 }
 
 void Preloader::OnDestroy() {
-  if (auto subscription = std::exchange(_scene_loaded_subscription, nullptr))
+  if (auto subscription = std::exchange(scene_loaded_subscription_, nullptr))
     subscription->Dispose();
-  if (auto hook = std::exchange(_end_of_frame_hook, nullptr)) hook->Dispose();
+  if (auto hook = std::exchange(end_of_frame_hook_, nullptr)) hook->Dispose();
 }
 
 platform::task::Task<void> Preloader::LoadRoutine() {
@@ -61,7 +61,7 @@ void Preloader::GameSceneLoadedHandler(const std::string& scene) {
 }
 
 void Preloader::StartHideLoader() {
-  if (std::exchange(_hide_started, true)) return;
+  if (std::exchange(hide_started_, true)) return;
   HideLoader(std::static_pointer_cast<Preloader>(shared_from_this())).Forget();
 }
 
@@ -76,25 +76,25 @@ platform::task::Task<void> Preloader::HideLoader(std::shared_ptr<Preloader> self
 }
 
 void Preloader::BeginFade() {
-  _fade_left = timeForFideLoader;
-  if (_fade_left <= 0) {
+  fade_left_ = timeForFideLoader;
+  if (fade_left_ <= 0) {
     GameObject::Destroy(Owner());
     return;
   }
   std::weak_ptr<Preloader> weak = std::static_pointer_cast<Preloader>(shared_from_this());
-  _end_of_frame_hook = Engine::Current().AddHook(platform::core::FramePhase::EndOfFrame, [weak] {
+  end_of_frame_hook_ = Engine::Current().AddHook(platform::core::FramePhase::EndOfFrame, [weak] {
     if (auto self = weak.lock(); self && self->IsAlive()) self->FadeStep();
   });
   FadeStep();
 }
 
 void Preloader::FadeStep() {
-  if (_fade_left <= 0) {
+  if (fade_left_ <= 0) {
     GameObject::Destroy(Owner());
     return;
   }
-  _fade_left -= static_cast<float>(Engine::Current().DeltaTime());
-  if (uiGroup) uiGroup->SetAlpha(std::max(_fade_left, 0.0f) / timeForFideLoader);
+  fade_left_ -= static_cast<float>(Engine::Current().DeltaTime());
+  if (uiGroup) uiGroup->SetAlpha(std::max(fade_left_, 0.0f) / timeForFideLoader);
 }
 
 }  // namespace shell::startup::loader

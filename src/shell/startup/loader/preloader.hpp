@@ -32,7 +32,7 @@ class Preloader : public platform::core::Component {
 
   bool IsSceneLoaded() const { return _is_scene_loaded; }
   bool IsSplashShowed() const { return _is_splash_showed; }
-  bool IsHiding() const { return _hide_started; }
+  bool IsHiding() const { return hide_started_; }
 
   void Start() override;
   void OnDestroy() override;
@@ -53,10 +53,10 @@ class Preloader : public platform::core::Component {
 
   bool _is_scene_loaded = false;
   bool _is_splash_showed = false;
-  bool _hide_started = false;
-  float _fade_left = 0;
-  platform::core::DisposablePtr _scene_loaded_subscription;
-  platform::core::DisposablePtr _end_of_frame_hook;
+  bool hide_started_ = false;
+  float fade_left_ = 0;
+  platform::core::DisposablePtr scene_loaded_subscription_;
+  platform::core::DisposablePtr end_of_frame_hook_;
 };
 
 }  // namespace shell::startup::loader

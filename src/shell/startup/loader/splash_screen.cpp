@@ -74,8 +74,8 @@ void SplashScreen::Start() {
 void SplashScreen::ShowVortanelSplash() {
   if (vortanelSplash) vortanelSplash->SetActive(true);
   ShowElementsWithPause(std::static_pointer_cast<SplashScreen>(shared_from_this()), 0,
-                        vortanelLogoGroup, makerFadeInDuration, makerFadeOutDuration, makerScale,
-                        makerScaleDuration, true)
+                        vortanelLogoGroup, maker_fade_in_duration, maker_fade_out_duration,
+                        maker_scale, maker_scale_duration, true)
       .Forget();
 }
 
@@ -108,19 +108,20 @@ platform::task::Task<void> SplashScreen::ShowElementsWithPause(
   if (!rect) co_return;
   auto grow = ScaleRect(rect, {scale, scale, 1}, scale_duration);
   grow->SetEase(tween::Ease::OutQuad).SetLink(owner);
-  grow->OnComplete([weak, weak_element, last, weak_owner, duration = self->makerLastFadeDuration] {
-    auto e = weak_element.lock();
-    auto o = weak_owner.lock();
-    if (!e || !o) return;
-    auto fade_out = FadeGroup(e, 0, duration);
-    fade_out->SetEase(tween::Ease::OutQuad).SetLink(o);
-    fade_out->OnComplete([weak, last] {
-      auto splash = weak.lock();
-      if (!splash || !splash->IsAlive() || !last) return;
-      if (splash->vortanelSplash) splash->vortanelSplash->SetActive(false);
-      splash->Show();
-    });
-  });
+  grow->OnComplete(
+      [weak, weak_element, last, weak_owner, duration = self->maker_last_fade_duration] {
+        auto e = weak_element.lock();
+        auto o = weak_owner.lock();
+        if (!e || !o) return;
+        auto fade_out = FadeGroup(e, 0, duration);
+        fade_out->SetEase(tween::Ease::OutQuad).SetLink(o);
+        fade_out->OnComplete([weak, last] {
+          auto splash = weak.lock();
+          if (!splash || !splash->IsAlive() || !last) return;
+          if (splash->vortanelSplash) splash->vortanelSplash->SetActive(false);
+          splash->Show();
+        });
+      });
 }
 
 void SplashScreen::Show() {
@@ -133,18 +134,18 @@ void SplashScreen::Show() {
     startSequence->Play();
   }
   if (logoRect) {
-    auto shrink = ScaleRect(logoRect, {0.3f, 0.3f, 1}, logoShrinkDuration);
+    auto shrink = ScaleRect(logoRect, {0.3f, 0.3f, 1}, logo_shrink_duration);
     shrink->SetEase(tween::Ease::OutQuad).SetLink(owner);
   }
   std::weak_ptr<SplashScreen> weak = std::static_pointer_cast<SplashScreen>(shared_from_this());
   if (!vortanelLogoGroup) {
-    _showed = true;
+    showed_ = true;
     return;
   }
-  auto timer = FadeGroup(vortanelLogoGroup, 1, showedDelay);
+  auto timer = FadeGroup(vortanelLogoGroup, 1, showed_delay);
   timer->SetLink(owner);
   timer->OnComplete([weak] {
-    if (auto splash = weak.lock()) splash->_showed = true;
+    if (auto splash = weak.lock()) splash->showed_ = true;
   });
 }
 

@@ -26,15 +26,15 @@ class SplashScreen final : public platform::core::Component {
 
   // The maker logo's and the game logo's timings, as authored; the splash
   // plays them all at once when they are 0.
-  float makerFadeInDuration = 1.2f;
-  float makerFadeOutDuration = 1.0f;
-  float makerScale = 1.13f;
-  float makerScaleDuration = 2.0f;
-  float makerLastFadeDuration = 0.5f;
-  float logoShrinkDuration = 30;
-  float showedDelay = 3;
+  float maker_fade_in_duration = 1.2f;
+  float maker_fade_out_duration = 1.0f;
+  float maker_scale = 1.13f;
+  float maker_scale_duration = 2.0f;
+  float maker_last_fade_duration = 0.5f;
+  float logo_shrink_duration = 30;
+  float showed_delay = 3;
 
-  bool Showed() const { return _showed; }
+  bool Showed() const { return showed_; }
   const platform::tween::SequencePtr& StartSequence() const { return startSequence; }
 
   void Awake() override;
@@ -51,7 +51,7 @@ class SplashScreen final : public platform::core::Component {
       float fade_off_duration, float scale, float scale_duration, bool last);
 
   platform::tween::SequencePtr startSequence;
-  bool _showed = false;
+  bool showed_ = false;
 };
 
 }  // namespace shell::startup::loader

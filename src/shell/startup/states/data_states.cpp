@@ -71,14 +71,14 @@ Task<void> RemoteConfigsInitState::Run(std::shared_ptr<RemoteConfigsInitState> s
 std::shared_ptr<GameDataInitState> GameDataInitState::Create(platform::di::Resolver& resolver) {
   return std::make_shared<GameDataInitState>(
       resolver.Resolve<game::data::IRemoteConfigsDataService>(),
-      resolver.Resolve<game::progress::ILevelDataProvider>(),
+      resolver.Resolve<game::level_choice::ILevelDataProvider>(),
       resolver.Resolve<online::remote_config::IRemoteFieldsService>(),
       resolver.Resolve<game::data::IDataProvider>(), resolver.Resolve<IPreloader>());
 }
 
 GameDataInitState::GameDataInitState(
     std::shared_ptr<game::data::IRemoteConfigsDataService> remoteConfigsData,
-    std::shared_ptr<game::progress::ILevelDataProvider> levelDataProvider,
+    std::shared_ptr<game::level_choice::ILevelDataProvider> levelDataProvider,
     std::shared_ptr<online::remote_config::IRemoteFieldsService> remoteFields,
     std::shared_ptr<game::data::IDataProvider> dataProvider, std::shared_ptr<IPreloader> preloader)
     : _remoteConfigsDataService(Required(std::move(remoteConfigsData), "GameDataInitState")),
@@ -134,13 +134,13 @@ Task<void> UpdatePopupState::Run(std::shared_ptr<UpdatePopupState> self, Cancell
   // The prompt may be closed after the chain has dropped this step.
   std::weak_ptr<UpdatePopupState> weak = self;
   bool shown = self->_commonPopupMediator->TryShowUpdatePopup([weak] {
-    if (auto state = weak.lock()) state->_is_popup_closed = true;
+    if (auto state = weak.lock()) state->is_popup_closed_ = true;
   });
-  if (!shown) self->_is_popup_closed = true;
+  if (!shown) self->is_popup_closed_ = true;
   auto closed = platform::task::WaitUntil(
       [weak] {
         auto state = weak.lock();
-        return !state || state->_is_popup_closed;
+        return !state || state->is_popup_closed_;
       },
       token);
   co_await closed;

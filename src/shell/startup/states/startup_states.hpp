@@ -19,7 +19,7 @@
 #include "foundation/state_machine/states.hpp"
 #include "game/data/data_provider.hpp"
 #include "game/data/remote_configs_data_service.hpp"
-#include "game/progress/i_level_data_provider.hpp"
+#include "game/level_choice/i_level_data_provider.hpp"
 #include "monetization/ads/base_marketing_events_system.hpp"
 #include "monetization/ads/i_ads_service.hpp"
 #include "monetization/attribution/appsflyer_service.hpp"
@@ -131,7 +131,7 @@ class GameDataInitState final : public BaseLoadingTransitionState {
  public:
   static std::shared_ptr<GameDataInitState> Create(platform::di::Resolver& resolver);
   GameDataInitState(std::shared_ptr<game::data::IRemoteConfigsDataService> remoteConfigsData,
-                    std::shared_ptr<game::progress::ILevelDataProvider> levelDataProvider,
+                    std::shared_ptr<game::level_choice::ILevelDataProvider> levelDataProvider,
                     std::shared_ptr<online::remote_config::IRemoteFieldsService> remoteFields,
                     std::shared_ptr<game::data::IDataProvider> dataProvider,
                     std::shared_ptr<IPreloader> preloader);
@@ -140,7 +140,7 @@ class GameDataInitState final : public BaseLoadingTransitionState {
  private:
   static Task<void> Run(std::shared_ptr<GameDataInitState> self, CancellationToken token);
   std::shared_ptr<game::data::IRemoteConfigsDataService> _remoteConfigsDataService;
-  std::shared_ptr<game::progress::ILevelDataProvider> _levelDataProvider;
+  std::shared_ptr<game::level_choice::ILevelDataProvider> _levelDataProvider;
   std::shared_ptr<online::remote_config::IRemoteFieldsService> _remoteFieldsService;
   std::shared_ptr<game::data::IDataProvider> _dataProvider;
   std::shared_ptr<IPreloader> _preloader;
@@ -159,7 +159,7 @@ class UpdatePopupState final : public BaseLoadingTransitionState {
   std::shared_ptr<IPreloader> _preloader;
   std::shared_ptr<game::data::IDataProvider> _dataProvider;
   std::shared_ptr<update_prompt::ICommonPopupMediator> _commonPopupMediator;
-  bool _is_popup_closed = false;
+  bool is_popup_closed_ = false;
 };
 
 class AdsInitState final : public BaseLoadingTransitionState {
