@@ -1,8 +1,10 @@
-// Draining 10,000 queued ad revenue records: each adds to the day's stored sum
-// and sends a revenue and an impression event (to a tracker that only counts
-// them). The first figure keeps the preferences in memory, so it is the
-// queue step's own cost; the second also flushes the preferences file to disk
-// after every record, as the game does.
+// Queueing ad revenue records, each with its own revenue, as the mediation
+// SDK's callbacks hand them over; and draining 10,000 queued records: each adds
+// to the day's stored sum and sends a revenue and an impression event (to a
+// tracker that only counts them). The first drain figure keeps the preferences
+// in memory, so it is the queue step's own cost; the second also flushes the
+// preferences as the game does, through the disk writer, whose wait for the
+// disk is off the main thread and not timed.
 
 #include <benchmark/benchmark.h>
 
@@ -12,9 +14,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "monetization/ads/base_marketing_events_system.hpp"
 #include "monetization/ads/money_text.hpp"
+#include "platform/core/disk_writer.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/prefs/player_prefs.hpp"
@@ -75,22 +79,44 @@ void DrainTenThousand(benchmark::State& state, bool flush_to_disk) {
       state.ResumeTiming();
       system->ProcessNewAdInfo();
       benchmark::DoNotOptimize(tracker->sent);
+      state.PauseTiming();
+      engine.Disk().Flush();
+      state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
   }
   std::filesystem::remove_all(folder);
 }
 
+void BM_QueueRevenueRecords(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
+  platform::core::Log::SetConsoleEnabled(false);
+  std::vector<BaseMarketingEventsSystem::RevenueInfo> made;
+  for (int i = 0; i < records; ++i) made.push_back(Record(i));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto system = std::make_shared<BaseMarketingEventsSystem>(nullptr);
+    auto batch = made;
+    state.ResumeTiming();
+    for (auto& info : batch) system->AddNewPaidInfo(std::move(info));
+    benchmark::DoNotOptimize(system->PendingCount());
+    state.PauseTiming();
+    system.reset();
+    batch.clear();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * records);
+}
+BENCHMARK(BM_QueueRevenueRecords)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 void BM_DrainTenThousandRevenueRecords(benchmark::State& state) {
   DrainTenThousand(state, false);
 }
 BENCHMARK(BM_DrainTenThousandRevenueRecords)->Unit(benchmark::kMillisecond);
 
-void BM_DrainTenThousandRevenueRecordsFlushingEach(benchmark::State& state) {
+void BM_DrainTenThousandRevenueRecordsSavingToDisk(benchmark::State& state) {
   DrainTenThousand(state, true);
 }
-BENCHMARK(BM_DrainTenThousandRevenueRecordsFlushingEach)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_DrainTenThousandRevenueRecordsSavingToDisk)->Unit(benchmark::kMillisecond);
 
 }  // namespace

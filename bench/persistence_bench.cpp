@@ -1,5 +1,8 @@
 // Cost of persisting: a 64 KiB data file saved and loaded, and a preferences
-// store of 200 keys saved. Each save is a full atomic write with fsync.
+// store of 200 keys saved. A data file's save is the main thread's share (the
+// stream, the hand-over to the disk writer at the frame's end); the atomic
+// write with fsync that the writer's thread then makes is timed on its own.
+// The preferences are saved with no engine running, so at once to the disk.
 
 #include <benchmark/benchmark.h>
 
@@ -9,8 +12,10 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/data/data_file_stream.hpp"
 #include "foundation/data/local_data_manger.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/file_io.hpp"
 #include "platform/prefs/player_prefs.hpp"
 
 namespace {
@@ -30,10 +35,21 @@ void BM_DataFileSave64KiB(benchmark::State& state) {
   platform::core::Engine engine;
   engine.App().persistent_data_path = folder.Path().string();
   std::string text = ProgressLikeText(64 * 1024);
-  for (auto _ : state) foundation::data::LocalDataManger::Save("user_progress", text);
+  for (auto _ : state) {
+    foundation::data::LocalDataManger::Save("user_progress", text);
+    engine.StepFrame();
+  }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_DataFileSave64KiB)->Unit(benchmark::kMicrosecond);
+
+void BM_DataFileAtomicWrite64KiB(benchmark::State& state) {
+  BenchFolder folder;
+  std::string bytes = foundation::data::EncodeDataFileStream(ProgressLikeText(64 * 1024));
+  for (auto _ : state) platform::core::WriteFileAtomic(folder.Path() / "user_progress.dat", bytes);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_DataFileAtomicWrite64KiB)->Unit(benchmark::kMicrosecond);
 
 void BM_DataFileLoad64KiB(benchmark::State& state) {
   BenchFolder folder;

@@ -1,6 +1,7 @@
 // Cost of playing in logic: one whole level from its start to its win, driven by keyboard
-// signals as the game screen drives it (every step typed and sent, each advance saved), and a
-// single key on its own and with its send judged, so the per-key cost is visible.
+// signals as the game screen drives it (every step typed and sent, each advance saved, one
+// frame per send), and a single key on its own and with its send judged, so the per-key cost
+// is visible. The figures are the main thread's: the frame's end hands the saves on.
 
 #include <benchmark/benchmark.h>
 
@@ -110,6 +111,7 @@ class Game {
   }
   void Send() { bus->Fire(GameplaySignals::AttemptValidationRequested{}); }
   void Revert() { bus->Fire(GameplaySignals::RevertCommand{}); }
+  void EndFrame() { engine_.StepFrame(); }
 
  private:
   // Declared first, so that they outlive the services.
@@ -138,6 +140,7 @@ void BM_PlayLevelThrough(benchmark::State& state) {
     for (const auto& answer : answers) {
       game.Type(answer);
       game.Send();
+      game.EndFrame();
     }
     if (game.user->LevelIndex() != 3) state.SkipWithError("the level was not won");
     game.sequence->StartPreviousLevel();
@@ -162,6 +165,7 @@ void BM_LetterTypedAndJudged(benchmark::State& state) {
   for (auto _ : state) {
     game.Type("x");
     game.Send();
+    game.EndFrame();
     // The screen would keep the attempt; the field starts empty again here.
     game.level->LevelField().CurrentFieldValue.clear();
   }

@@ -1,6 +1,6 @@
 // Cost of saving the player's progress: the record turned into its JSON text,
-// and a whole save as every mutator makes it (text, stream, atomic write with
-// fsync).
+// and a whole save as every mutator makes it, with the frame's end that hands
+// it to the disk writer (text, stream, snapshot): the main thread's share.
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +48,10 @@ void BM_ProgressSave(benchmark::State& state) {
   UserProgressService service(std::make_shared<FixedBoosters>());
   service.Init();
   int step = 0;
-  for (auto _ : state) service.UpdateLevelStep(++step % 8);
+  for (auto _ : state) {
+    service.UpdateLevelStep(++step % 8);
+    engine.StepFrame();
+  }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ProgressSave)->Unit(benchmark::kMicrosecond);

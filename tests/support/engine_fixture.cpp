@@ -27,6 +27,8 @@ EngineTest::EngineTest() : engine(std::make_unique<platform::core::Engine>()) {
 }
 
 EngineTest::~EngineTest() {
+  // Write errors are logged while the test's capture still listens.
+  if (engine) engine->Disk().Flush();
   engine.reset();
 }
 

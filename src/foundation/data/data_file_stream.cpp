@@ -123,6 +123,10 @@ std::optional<std::string> DecodeDataFileStream(std::string_view bytes) {
     if (object_id <= 0 || object_id != root_id)
       Malformed("the string record has id " + std::to_string(object_id) + " but the root is " +
                 std::to_string(root_id));
+    // The writer gives its one object the id 1; any other root id is some
+    // other stream that merely has the same record layout.
+    if (root_id != kRootId)
+      Malformed("the root id is " + std::to_string(root_id) + " where only 1 is written");
     size_t length = in.Length();
     root.emplace(in.Take(length));
   } else if (record != kObjectNull) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/data/data_file_stream.hpp"
+#include "platform/core/disk_writer.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/file_io.hpp"
 #include "platform/core/log.hpp"
@@ -16,12 +17,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The first use of a persistent data folder in a run removes the temporary
+// files that saves interrupted in an earlier run left there. Keyed by folder,
+// so that each test's run over its own folder is a start of its own.
+void RemoveLeftoversOnFirstUse(const std::string& folder) {
+  static std::set<std::string> cleaned;
+  if (cleaned.insert(folder).second) platform::core::RemoveLeftoverTemporaries(folder);
+}
+
 fs::path DataFolder() {
-  return platform::core::Application::persistentDataPath();
+  const std::string& folder = platform::core::Application::persistentDataPath();
+  RemoveLeftoversOnFirstUse(folder);
+  return folder;
 }
 
 std::string FilePath(const std::string& name) {
-  return platform::core::Application::persistentDataPath() + "/" + name + ".dat";
+  return DataFolder().string() + "/" + name + ".dat";
 }
 
 // Keyed by folder rather than one flag, so that each test's run over its own
@@ -34,16 +45,14 @@ std::set<std::string>& ShutOffFolders() {
 }  // namespace
 
 bool LocalDataManger::IsDataExist(const std::string& name) {
-  std::error_code ec;
-  return fs::exists(FilePath(name), ec);
+  return platform::core::SavedFileExists(FilePath(name));
 }
 
 void LocalDataManger::Save(const std::string& name, const std::string& data, bool from_resources) {
   if (from_resources)
     throw std::logic_error("Saving data into the application's resources is not supported");
   if (WritesShutOff()) return;
-  fs::create_directories(DataFolder());
-  platform::core::WriteFileAtomic(FilePath(name), EncodeDataFileStream(data));
+  platform::core::SaveFile(FilePath(name), EncodeDataFileStream(data));
 }
 
 std::optional<std::string> LocalDataManger::Load(const std::string& name) {
@@ -52,7 +61,7 @@ std::optional<std::string> LocalDataManger::Load(const std::string& name) {
     platform::core::Log::Error("File doesn't exist " + path);
     return std::nullopt;
   }
-  std::string bytes = platform::core::ReadFile(path);
+  std::string bytes = platform::core::ReadSavedFile(path);
   try {
     return DecodeDataFileStream(bytes);
   } catch (const DataFileFormatError& e) {
@@ -61,13 +70,20 @@ std::optional<std::string> LocalDataManger::Load(const std::string& name) {
 }
 
 void LocalDataManger::DeleteData(const std::string& name) {
-  fs::remove(FilePath(name));
+  platform::core::RemoveSavedFile(FilePath(name));
 }
 
 void LocalDataManger::DeleteAll() {
   platform::prefs::PlayerPrefs::DeleteAll();
   // Without this the deleted keys come back from the file on the next start.
   platform::prefs::PlayerPrefs::Save();
+  // Every save made so far, the emptied store's too, is on disk before the
+  // files go, so none of them lands after the deletion.
+  platform::core::FlushSavedFiles();
+  // The store's folder is not emptied, but what interrupted saves left there
+  // holds the player's data too.
+  platform::core::RemoveLeftoverTemporaries(
+      platform::prefs::PlayerPrefs::Store().FilePath().parent_path());
 
   fs::path folder = DataFolder();
   if (!fs::exists(folder)) return;

@@ -1,7 +1,9 @@
 #pragma once
 // Named local data files: one text per file, kept as
 // <persistent data folder>/<name>.dat in the data-file stream format. The
-// player's progress and the remote-configuration cache live here.
+// player's progress and the remote-configuration cache live here. The first
+// use of a persistent data folder in a run removes the temporary files that
+// interrupted saves left there.
 
 #include <optional>
 #include <string>
@@ -12,23 +14,28 @@ class LocalDataManger {
  public:
   static bool IsDataExist(const std::string& name);
 
-  // Replaces the file of that name with the text. The write is atomic: on any
-  // error the old file stays as it was and std::filesystem::filesystem_error
-  // is thrown. Saving into the application's resources (from_resources) is not
-  // available in this build and throws std::logic_error. Once writes are shut
-  // off (below) it writes nothing.
+  // Replaces the file of that name with the text, through the engine's disk
+  // writer (platform/core/disk_writer.hpp): the file is written atomically
+  // after the frame, a failure is logged and leaves the old file as it was,
+  // and Load and IsDataExist see the new text at once. Saving into the
+  // application's resources (from_resources) is not available in this build
+  // and throws std::logic_error. Once writes are shut off (below) it writes
+  // nothing.
   static void Save(const std::string& name, const std::string& data, bool from_resources = false);
 
   // The stored text; none when the file is missing (logged as an error) or
   // holds a null root. A malformed file throws DataFileFormatError, an
-  // unreadable one std::filesystem::filesystem_error.
+  // unreadable one, or one past platform::core::kMaxSavedFileBytes,
+  // std::filesystem::filesystem_error.
   static std::optional<std::string> Load(const std::string& name);
 
   static void DeleteData(const std::string& name);
 
-  // Deletes every preference, saves the emptied preferences store, then
-  // deletes every file directly in the persistent data folder. Subfolders and
-  // their files stay.
+  // Deletes every preference, saves the emptied preferences store, waits
+  // until every save made so far is on disk, removes
+  // the leftover temporary files in the store's folder, then deletes every
+  // file directly in the persistent data folder. Other subfolders and their
+  // files stay.
   static void DeleteAll();
 
   // From now on Save writes nothing into the persistent data folder of this

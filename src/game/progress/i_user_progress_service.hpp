@@ -59,6 +59,27 @@ class IUserProgressService {
   // The live record: the rare-level service changes it in place, then calls
   // SaveProgress.
   virtual RareLevelSavedData& RareLevelSave() = 0;
+
+  // While saves are held, the mutators change the record without writing
+  // it; the release that ends the last hold writes it once if any of them
+  // would have. Use ProgressSaveHold rather than calling these.
+  virtual void HoldSaves() = 0;
+  virtual void ReleaseSaves() = 0;
+};
+
+// Holds the progress saves for its lifetime, so that a run of mutators that
+// belong together writes the record once.
+class ProgressSaveHold {
+ public:
+  explicit ProgressSaveHold(IUserProgressService& service) : service_(service) {
+    service_.HoldSaves();
+  }
+  ~ProgressSaveHold() { service_.ReleaseSaves(); }
+  ProgressSaveHold(const ProgressSaveHold&) = delete;
+  ProgressSaveHold& operator=(const ProgressSaveHold&) = delete;
+
+ private:
+  IUserProgressService& service_;
 };
 
 }  // namespace game::progress

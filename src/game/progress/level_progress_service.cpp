@@ -1,5 +1,6 @@
 #include "game/progress/level_progress_service.hpp"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -120,6 +121,8 @@ void LevelProgressService::SetLevelData(bool continueLevel) {
     _currentStep.SetValue(nullptr);
     return;
   }
+  // The set-up changes the level id, health, stage and step: one write.
+  std::optional<ProgressSaveHold> hold(std::in_place, *_userProgressService);
   _userProgressService->SetLevelID(_currentLevelData->LevelBalanceId);
 
   int savedHealth = _userProgressService->CurrentPlayerHealth();
@@ -142,6 +145,7 @@ void LevelProgressService::SetLevelData(bool continueLevel) {
   if (step < 0 || step >= static_cast<int>(steps.size())) step = 0;
   _currentStepIndex = step;
   _userProgressService->UpdateLevelStep(step);
+  hold.reset();
   _currentStep.SetValue(StepAt(stage, step));
 
   InitLevelField();
@@ -249,9 +253,12 @@ void LevelProgressService::TrySetNextStep() {
 
   if (_currentStageIndex + 1 < static_cast<int>(stages.size())) {
     _currentStepIndex = 0;
-    _userProgressService->UpdateLevelStep(0);
     ++_currentStageIndex;
-    _userProgressService->UpdateLevelStage(_currentStageIndex);
+    {
+      ProgressSaveHold hold(*_userProgressService);
+      _userProgressService->UpdateLevelStep(0);
+      _userProgressService->UpdateLevelStage(_currentStageIndex);
+    }
     _currentStage.SetValue(StageAt(_currentStageIndex));
     _currentStep.SetValue(StepAt(_currentStageIndex, 0));
     _levelField.StartFieldValue = solved;
@@ -267,8 +274,11 @@ void LevelProgressService::TrySetNextStep() {
   _levelState = LevelState::Won;
   _currentStepIndex = 0;
   _currentStageIndex = 1;
-  _userProgressService->UpdateLevelStep(0);
-  _userProgressService->UpdateLevelStage(1);
+  {
+    ProgressSaveHold hold(*_userProgressService);
+    _userProgressService->UpdateLevelStep(0);
+    _userProgressService->UpdateLevelStage(1);
+  }
   _onUpdateLevelField.OnNext();
   _gameProgressService->WinLevel();
 }

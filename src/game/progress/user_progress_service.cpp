@@ -7,6 +7,7 @@
 #include "foundation/data/common_keys.hpp"
 #include "foundation/data/local_data_manger.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/file_io.hpp"
 #include "platform/core/log.hpp"
 #include "platform/prefs/player_prefs.hpp"
 
@@ -66,12 +67,15 @@ bool UserProgressService::LoadSaved() {
 void UserProgressService::SetAsideUnreadableFile(const std::string& reason) {
   std::string path = platform::core::Application::persistentDataPath() + "/" + kFileName + ".dat";
   // Beside the original, where deleting the player's data removes it too.
-  std::string aside = path + ".corrupt";
-  Log::Error("Saved progress " + path + " cannot be read (" + reason + "); it is kept as " + aside +
-             " and the progress starts from the defaults");
-  std::error_code ec;
-  fs::rename(path, aside, ec);
-  if (ec) Log::Error("Could not set aside " + path + ": " + ec.message());
+  try {
+    fs::path aside = platform::core::SetAsideCorruptFile(path);
+    Log::Error("Saved progress " + path + " cannot be read (" + reason + "); it is kept as " +
+               aside.string() + " and the progress starts from the defaults");
+  } catch (const fs::filesystem_error& e) {
+    Log::Error("Saved progress " + path + " cannot be read (" + reason +
+               ") and the progress starts from the defaults. Could not set aside " + path + ": " +
+               e.code().message());
+  }
 }
 
 void UserProgressService::RaiseStoredPositions() {
@@ -159,7 +163,17 @@ void UserProgressService::SaveUserLevel() {
   current_level_pos_.SetValue(data_.LevelIndex);
 }
 
+void UserProgressService::ReleaseSaves() {
+  if (save_holds_ == 0 || --save_holds_ > 0 || !save_held_back_) return;
+  save_held_back_ = false;
+  SaveProgress();
+}
+
 void UserProgressService::SaveProgress() {
+  if (save_holds_ > 0) {
+    save_held_back_ = true;
+    return;
+  }
   if (data_.LevelIndex <= 0) return;
   try {
     LocalDataManger::Save(kFileName, data_.GetSerializedData());

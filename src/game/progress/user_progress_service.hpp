@@ -5,7 +5,8 @@
 // ads module.
 //
 // A stored file that cannot be read as the record is set aside as
-// "user_progress.dat.corrupt" and play starts from the defaults; stored
+// "user_progress.dat.corrupt" (older copies numbered, see
+// platform::core::SetAsideCorruptFile) and play starts from the defaults; stored
 // positions below the first level, stage or step are raised to it. A failed
 // write is logged and play goes on with the record in memory.
 
@@ -64,6 +65,8 @@ class UserProgressService final : public IUserProgressService {
   int CountBoosterUsed() const override { return count_booster_used_; }
   int LevelDuration() const override;
   RareLevelSavedData& RareLevelSave() override { return data_.RareLevelSave; }
+  void HoldSaves() override { ++save_holds_; }
+  void ReleaseSaves() override;
 
  private:
   // False when the file could not be read as the record.
@@ -79,6 +82,9 @@ class UserProgressService final : public IUserProgressService {
   UserProgressData data_;
   bool has_user_progress_ = false;
   int count_booster_used_ = 0;
+  int save_holds_ = 0;
+  // A mutator saved while saves were held.
+  bool save_held_back_ = false;
   foundation::prefs::DateTime level_start_time_;
   foundation::prefs::PrefsInt current_level_pos_;
 };

@@ -113,8 +113,12 @@ void BaseMarketingEventsSystem::AddNewPaidInfo(RevenueInfo info) {
     return;
   }
   std::lock_guard lock(_revenue_lock);
-  for (const auto& queued : _revenue_paid_info)
-    if (CountsAsEqual(queued, info)) return;
+  // Records of another revenue never count as equal; zero and negative zero
+  // share a place, as they compare equal.
+  std::vector<size_t>& same_revenue = _waiting_by_revenue[info.Revenue];
+  for (size_t place : same_revenue)
+    if (CountsAsEqual(_revenue_paid_info[place], info)) return;
+  same_revenue.push_back(_revenue_paid_info.size());
   _revenue_paid_info.push_back(std::move(info));
   _has_new_info = true;
 }
@@ -126,13 +130,23 @@ size_t BaseMarketingEventsSystem::PendingCount() const {
 
 void BaseMarketingEventsSystem::ProcessNewAdInfo() {
   std::lock_guard lock(_revenue_lock);
+  // The day's sum is flushed once the records are handled, also when an
+  // event throws. The disk writer writes only a frame's newest snapshot of
+  // the preferences, so flushing after every record wrote nothing more and
+  // serialized the whole store each time.
+  struct FlushWhenDone {
+    ~FlushWhenDone() { FlushPreferences(); }
+  } flush_when_done;
   while (!_revenue_paid_info.empty()) {
     RevenueInfo info = std::move(_revenue_paid_info.back());
     _revenue_paid_info.pop_back();
+    // The newest record is the last of its revenue's places.
+    auto places = _waiting_by_revenue.find(info.Revenue);
+    places->second.pop_back();
+    if (places->second.empty()) _waiting_by_revenue.erase(places);
 
     double total = info.Revenue + ReadStoredMoney(AnalyticsKeys::DAILY_ADS_REVENUE).value;
     PlayerPrefs::SetString(AnalyticsKeys::DAILY_ADS_REVENUE, FormatMoney(total));
-    FlushPreferences();
 
     auto ads_revenue = MoneyDecimal(ReadStoredMoney(AnalyticsKeys::DAILY_ADS_REVENUE).text)
                            .value_or(analytics::Decimal());

@@ -2,9 +2,9 @@
 // The ad revenue events: revenue records come in from the mediation SDK's
 // revenue callbacks (any thread) and wait in a lock-guarded stack; a 1 s poll
 // on the main thread drains it newest first, adds each record to the day's
-// stored ad revenue (flushed at once), and sends a revenue and an impression
-// event per record. Once a whole day has passed since the last one, a
-// cumulative revenue event carries the day's sums and resets them.
+// stored ad revenue, and sends a revenue and an impression event per record;
+// the preferences are flushed when the queue is drained. Once a whole day has passed since the last
+// one, a cumulative revenue event carries the day's sums and resets them.
 //
 // Money is stored and sent as culture-invariant text with ten decimals.
 // Amounts that are NaN, infinite or negative are dropped with an error;
@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/prefs/prefs_data.hpp"
@@ -85,6 +86,10 @@ class BaseMarketingEventsSystem : public IBaseMarketingEventsSystem,
   foundation::prefs::PrefsDate& SendTimestamp();
 
   std::vector<RevenueInfo> _revenue_paid_info;
+  // The places in _revenue_paid_info of the records of each revenue, in
+  // order, so that a new record is compared only with the waiting ones of its
+  // own revenue. Guarded by the same lock.
+  std::unordered_map<double, std::vector<size_t>> _waiting_by_revenue;
   mutable std::mutex _revenue_lock;
   platform::core::DisposablePtr _process_disposable;
   std::atomic<bool> _has_new_info{false};

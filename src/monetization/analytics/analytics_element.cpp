@@ -9,7 +9,10 @@ namespace monetization::analytics {
 void AnalyticsElement::SendEvent(const std::string& event_name, const EventParams& custom_params,
                                  analytics::AnalyticsType analytics_type) {
   if (!SinkTakes(AnalyticsType(), analytics_type)) return;
-  platform::core::Log::Info(LogLine(event_name, custom_params));
+  // The line costs more than the rest of the event; it is built only for a
+  // reader.
+  if (platform::core::Log::Listens(platform::core::LogLevel::Info))
+    platform::core::Log::Info(LogLine(event_name, custom_params));
   InternalSendEvent(event_name, custom_params);
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/core/disk_writer.hpp"
 #include "platform/core/log.hpp"
 
 namespace platform::core {
@@ -35,7 +36,7 @@ std::string DefaultPersistentDataPath() {
   return base + "/morvassel";
 }
 
-Engine::Engine(EngineOptions options) {
+Engine::Engine(EngineOptions options) : disk_(std::make_unique<DiskWriter>()) {
   if (options.clock) {
     clock_ = std::move(options.clock);
   } else if (options.real_time) {
@@ -70,6 +71,8 @@ Engine::~Engine() {
   components_.clear();
   pending_start_.clear();
   g_current = previous_;
+  // What was saved up to here, destroy callbacks included, reaches the disk.
+  disk_.reset();
 }
 
 Engine& Engine::Current() {
@@ -168,6 +171,7 @@ void Engine::RunFrame() {
   RunHooks(FramePhase::Render);
   RunHooks(FramePhase::EndOfFrame);
   std::erase_if(components_, [](const auto& c) { return !c->alive_; });
+  disk_->EndFrame();
 }
 
 void Engine::StepFrame(double dt) {
@@ -193,12 +197,15 @@ void Engine::SetFocus(bool focused) {
   if (app_.is_focused == focused) return;
   app_.is_focused = focused;
   on_focus_changed_.Invoke(focused);
+  // The game may be killed in the background without another frame.
+  if (!focused) disk_->Flush();
 }
 
 void Engine::Quit() {
   if (app_.quit_requested) return;
   app_.quit_requested = true;
   on_quitting_.Invoke();
+  disk_->Flush();
 }
 
 void Engine::OpenUrl(const std::string& url) {

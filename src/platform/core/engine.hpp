@@ -6,7 +6,8 @@
 // Frame order: pending scene load, input hooks, first-frame callbacks and
 // per-frame callbacks, update hooks (tickables), scheduled callbacks (task
 // continuations, delays, delayed calls), late-frame callbacks, late hooks,
-// tweens, layout, drawing, end of frame.
+// tweens, layout, drawing, end of frame (the frame's saves go to the disk
+// writer).
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,8 @@
 #include "platform/core/scheduler.hpp"
 
 namespace platform::core {
+
+class DiskWriter;
 
 enum class FramePhase { Input, Update, LateUpdate, Tween, Layout, Render, EndOfFrame };
 
@@ -116,6 +119,11 @@ class Engine {
   const FrameTimes& Times() const { return times_; }
   WallClock& Wall() const { return *wall_clock_; }
 
+  // The writer of saved files. Each frame's end hands it the frame's saves;
+  // losing focus and quitting wait for it once their handlers have run, and
+  // so does the engine's destruction.
+  DiskWriter& Disk() { return *disk_; }
+
   // Application facts and notifications.
   ApplicationInfo& App() { return app_; }
   Event<bool>& OnFocusChanged() { return on_focus_changed_; }
@@ -169,6 +177,7 @@ class Engine {
   FrameTimes times_;
 
   FrameScheduler scheduler_;
+  std::unique_ptr<DiskWriter> disk_;
   struct Hook {
     std::function<void()> fn;
     bool alive = true;

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "platform/core/disk_writer.hpp"
 #include "platform/core/log.hpp"
 
 namespace platform::core {
@@ -88,20 +90,68 @@ void SyncFolder(const fs::path& folder) {
   }
 }
 
+// The temporary file is hidden and has its own suffix, so nothing that loads
+// the target can mistake a leftover one for it: "." + target name + "." +
+// six letters or digits that mkostemps picks + ".tmp".
+constexpr std::string_view kTemporaryPrefix = ".";
+constexpr std::string_view kTemporaryRandom = ".XXXXXX";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
 }  // namespace
+
+bool IsTemporaryFileName(std::string_view name) {
+  const size_t fixed = kTemporaryPrefix.size() + kTemporaryRandom.size() + kTemporarySuffix.size();
+  if (name.size() <= fixed || !name.starts_with(kTemporaryPrefix) ||
+      !name.ends_with(kTemporarySuffix))
+    return false;
+  std::string_view random = name.substr(
+      name.size() - kTemporarySuffix.size() - kTemporaryRandom.size(), kTemporaryRandom.size());
+  if (random[0] != '.') return false;
+  for (char c : random.substr(1))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+size_t RemoveLeftoverTemporaries(const fs::path& folder) {
+  // A write under way has a temporary file of that form too.
+  FlushSavedFiles();
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) {
+    if (ec != std::errc::no_such_file_or_directory)
+      Log::Warning("Could not look for leftover temporary files in " + folder.string() + ": " +
+                   ec.message());
+    return 0;
+  }
+  std::vector<fs::path> leftovers;
+  for (const auto& entry : it) {
+    std::error_code type_error;
+    if (entry.is_regular_file(type_error) && IsTemporaryFileName(entry.path().filename().string()))
+      leftovers.push_back(entry.path());
+  }
+  size_t removed = 0;
+  for (const auto& path : leftovers) {
+    if (fs::remove(path, ec)) {
+      ++removed;
+    } else if (ec) {
+      Log::Warning("Could not remove the leftover temporary file " + path.string() + ": " +
+                   ec.message());
+    }
+  }
+  return removed;
+}
 
 void WriteFileAtomic(const fs::path& path, std::string_view bytes) {
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
-  // The temporary file is hidden and has its own suffix, so nothing that loads
-  // the target can mistake a leftover one for it.
-  std::string hidden_name = ".";
+  std::string hidden_name(kTemporaryPrefix);
   hidden_name += path.filename().string();
-  hidden_name += ".XXXXXX.tmp";
+  hidden_name += kTemporaryRandom;
+  hidden_name += kTemporarySuffix;
   std::string pattern = (folder / hidden_name).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  Descriptor file(::mkostemps(name.data(), 4, O_CLOEXEC));
+  Descriptor file(::mkostemps(name.data(), static_cast<int>(kTemporarySuffix.size()), O_CLOEXEC));
   if (file.Get() < 0) FailWithErrno("Could not create a temporary file for", path);
   const fs::path temp(name.data());
   RemoveUnlessKept cleanup(temp);
@@ -114,12 +164,14 @@ void WriteFileAtomic(const fs::path& path, std::string_view bytes) {
   SyncFolder(folder);
 }
 
-std::string ReadFile(const fs::path& path) {
+std::string ReadFile(const fs::path& path, std::uintmax_t max_bytes) {
   Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.Get() < 0) FailWithErrno("Could not open", path);
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) FailWithErrno("Could not read", path);
   if (S_ISDIR(info.st_mode)) Fail("Could not read", path, EISDIR);
+  if (info.st_size > 0 && static_cast<std::uintmax_t>(info.st_size) > max_bytes)
+    Fail("Could not read", path, EFBIG);
   std::string out;
   if (info.st_size > 0) out.reserve(static_cast<size_t>(info.st_size));
   char buffer[64 * 1024];
@@ -130,9 +182,46 @@ std::string ReadFile(const fs::path& path) {
       FailWithErrno("Could not read", path);
     }
     if (n == 0) break;
+    // The size seen at the start does not bind a file that is still growing.
+    if (static_cast<std::uintmax_t>(n) > max_bytes - out.size())
+      Fail("Could not read", path, EFBIG);
     out.append(buffer, static_cast<size_t>(n));
   }
   return out;
+}
+
+fs::path SetAsideCorruptFile(const fs::path& path) {
+  // The file moved is then the newest, and no write lands on it afterwards.
+  FlushSavedFiles();
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec))) {
+    Fail("Could not set aside", path, ec ? ec.value() : ENOENT);
+  }
+  auto slot = [&path](int index) {
+    fs::path name = path;
+    name += index == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(index);
+    return name;
+  };
+  auto taken = [](const fs::path& name) {
+    std::error_code status_error;
+    auto status = fs::symlink_status(name, status_error);
+    if (status_error && status_error != std::errc::no_such_file_or_directory)
+      throw fs::filesystem_error("Could not set aside", name, status_error);
+    return fs::exists(status);
+  };
+  // The copies shift up to the first free name; with none free, the oldest
+  // makes room. Every rename then lands on a name that is free, so no copy is
+  // ever overwritten.
+  int free_slot = 0;
+  while (free_slot < kKeptCorruptCopies && taken(slot(free_slot))) ++free_slot;
+  if (free_slot == kKeptCorruptCopies) {
+    free_slot = kKeptCorruptCopies - 1;
+    // Not remove_all: a folder with content stays, and the error says why.
+    fs::remove(slot(free_slot));
+  }
+  for (int index = free_slot; index > 0; --index) fs::rename(slot(index - 1), slot(index));
+  fs::rename(path, slot(0));
+  return slot(0);
 }
 
 }  // namespace platform::core

@@ -1,10 +1,13 @@
 #pragma once
 // Whole-file reads and crash-safe writes. Every file the game writes goes
-// through WriteFileAtomic, so a crash or a full disk never leaves a half-written
-// file in place of the old one. Errors are thrown as
+// through WriteFileAtomic (the disk writer calls it off the frame loop), so a
+// crash or a full disk never leaves a half-written file in place of the old
+// one. Errors are thrown as
 // std::filesystem::filesystem_error carrying the path and the system's reason.
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -15,8 +18,41 @@ namespace platform::core {
 // the rename the old file is untouched and the temporary file is removed.
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
-// The whole content of the file. Temporary files left by an interrupted write
-// have their own names, so they are never read in place of the target.
-std::string ReadFile(const std::filesystem::path& path);
+// Removes the temporary files that interrupted writes left directly in the
+// folder: only names of the form WriteFileAtomic gives them
+// (".<target name>.XXXXXX.tmp", X a letter or digit), and only files. Returns
+// how many went; a failure is logged, never thrown, and a missing folder has
+// none. Waits for the current engine's disk writer first, whose writes have
+// such files too.
+size_t RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+
+// Whether the file name is one WriteFileAtomic gives its temporary files.
+bool IsTemporaryFileName(std::string_view name);
+
+// The largest saved file the game reads back: 16 MiB. The game's own files
+// are a few kilobytes; one past this is not one of them, and loading it whole
+// would stall the start or exhaust memory, so it counts as unreadable.
+inline constexpr std::uintmax_t kMaxSavedFileBytes = 16u * 1024u * 1024u;
+
+// The whole content of the file. A file of more than max_bytes is not read:
+// the error's code is std::errc::file_too_large. Temporary files left by an
+// interrupted write have their own names, so they are never read in place of
+// the target.
+std::string ReadFile(const std::filesystem::path& path,
+                     std::uintmax_t max_bytes = std::numeric_limits<std::uintmax_t>::max());
+
+// How many set-aside copies of one saved file are kept.
+inline constexpr int kKeptCorruptCopies = 3;
+
+// Moves a saved file that cannot be read (or whatever stands in its place, a
+// folder too) out of the way, so that the next save does not overwrite it and
+// someone can still look at it. Waits for the current engine's disk writer
+// first, so that what moves is the newest content. The newest copy is "<file>.corrupt", older
+// ones "<file>.corrupt.1" and "<file>.corrupt.2"; a fourth drops the oldest.
+// A folder is never deleted to make room: when the oldest copy is a folder
+// with content, nothing moves and the error is thrown. Returns where the file
+// went; throws std::filesystem::filesystem_error and leaves the file in place
+// when it cannot be moved.
+std::filesystem::path SetAsideCorruptFile(const std::filesystem::path& path);
 
 }  // namespace platform::core

@@ -11,6 +11,8 @@ struct LogRegistry {
   std::mutex mutex;
   std::vector<std::shared_ptr<LogSink>> sinks;
   std::atomic<bool> console{true};
+  // Kept equal to !sinks.empty(), for readers that take no lock.
+  std::atomic<bool> has_sinks{false};
 };
 
 LogRegistry& Registry() {
@@ -42,6 +44,12 @@ void Log::Error(std::string_view message) {
   Write(LogLevel::Error, message);
 }
 
+bool Log::Listens(LogLevel) {
+  auto& registry = Registry();
+  return registry.console.load(std::memory_order_relaxed) ||
+         registry.has_sinks.load(std::memory_order_relaxed);
+}
+
 void Log::Write(LogLevel level, std::string_view message) {
   auto& registry = Registry();
   std::vector<std::shared_ptr<LogSink>> sinks;
@@ -60,12 +68,14 @@ void Log::AddSink(std::shared_ptr<LogSink> sink) {
   auto& registry = Registry();
   std::lock_guard lock(registry.mutex);
   registry.sinks.push_back(std::move(sink));
+  registry.has_sinks = true;
 }
 
 void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
   auto& registry = Registry();
   std::lock_guard lock(registry.mutex);
   std::erase(registry.sinks, sink);
+  registry.has_sinks = !registry.sinks.empty();
 }
 
 void Log::SetConsoleEnabled(bool enabled) {

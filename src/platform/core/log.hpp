@@ -27,6 +27,11 @@ class Log {
   static void Error(std::string_view message);
   static void Write(LogLevel level, std::string_view message);
 
+  // Whether a line written at the level reaches anyone: the console while it
+  // is on, or any sink. No lock is taken, so a caller can skip building a line
+  // that nobody would see.
+  static bool Listens(LogLevel level);
+
   static void AddSink(std::shared_ptr<LogSink> sink);
   static void RemoveSink(const std::shared_ptr<LogSink>& sink);
   // The console sink writes to stderr; on by default.

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/disk_writer.hpp"
 #include "platform/core/file_io.hpp"
 #include "platform/core/log.hpp"
 
@@ -30,17 +31,21 @@ json FloatToJson(float value) {
   return static_cast<double>(value);
 }
 
+[[noreturn]] void Malformed(const std::string& why) {
+  throw PreferencesFormatError(why);
+}
+
 float FloatFromJson(const json& value) {
   if (value.is_number()) {
     double number = value.get<double>();
     if (std::fabs(number) > std::numeric_limits<float>::max())
-      throw std::runtime_error("a float entry holds " + value.dump() + ", beyond a float");
+      Malformed("a float entry holds " + value.dump() + ", beyond a float");
     return static_cast<float>(number);
   }
   if (value == "NaN") return std::numeric_limits<float>::quiet_NaN();
   if (value == "Infinity") return std::numeric_limits<float>::infinity();
   if (value == "-Infinity") return -std::numeric_limits<float>::infinity();
-  throw std::runtime_error("a float entry holds " + value.dump());
+  Malformed("a float entry holds " + value.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 bool IsInt(const json& value) {
@@ -55,9 +60,53 @@ std::shared_ptr<PreferencesStore> g_store;
 
 }  // namespace
 
+PreferenceValues ParsePreferencesText(std::string_view text) {
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::exception& e) {
+    Malformed(e.what());
+  }
+  if (!root.is_object()) Malformed("the top level is not an object");
+  PreferenceValues values;
+  for (auto& [key, entry] : root.items()) {
+    if (!entry.is_object() || entry.size() != 1)
+      Malformed("entry \"" + key + "\" is not an object with one kind");
+    const std::string& kind = entry.begin().key();
+    const json& value = entry.begin().value();
+    if (kind == kInt && IsInt(value)) {
+      values.emplace(key, value.get<int>());
+    } else if (kind == kFloat) {
+      values.emplace(key, FloatFromJson(value));
+    } else if (kind == kString && value.is_string()) {
+      values.emplace(key, value.get<std::string>());
+    } else {
+      Malformed("entry \"" + key + "\" has an unknown kind or a bad value");
+    }
+  }
+  return values;
+}
+
+std::string FormatPreferencesText(const PreferenceValues& values) {
+  json root = json::object();
+  for (auto& [key, value] : values) {
+    if (auto* i = std::get_if<int>(&value)) {
+      root[key] = {{kInt, *i}};
+    } else if (auto* f = std::get_if<float>(&value)) {
+      root[key] = {{kFloat, FloatToJson(*f)}};
+    } else {
+      root[key] = {{kString, std::get<std::string>(value)}};
+    }
+  }
+  // Bytes that are not UTF-8 become U+FFFD rather than making every later
+  // save fail.
+  return root.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 std::shared_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& persistent_folder) {
   std::shared_ptr<PreferencesStore> store(
       new PreferencesStore(persistent_folder / "prefs" / "player_prefs.json"));
+  core::RemoveLeftoverTemporaries(store->file_.parent_path());
   store->Load();
   return store;
 }
@@ -67,38 +116,27 @@ PreferencesStore::~PreferencesStore() {
 }
 
 void PreferencesStore::Load() {
-  std::error_code ec;
-  if (!fs::exists(file_, ec)) return;
-  // Read errors propagate: the preferences may be intact on disk.
-  std::string text = core::ReadFile(file_);
+  if (!core::SavedFileExists(file_)) return;
+  std::string problem;
   try {
-    json root = json::parse(text);
-    if (!root.is_object()) throw std::runtime_error("the top level is not an object");
-    std::map<std::string, Value, std::less<>> values;
-    for (auto& [key, entry] : root.items()) {
-      if (!entry.is_object() || entry.size() != 1)
-        throw std::runtime_error("entry \"" + key + "\" is not an object with one kind");
-      const std::string& kind = entry.begin().key();
-      const json& value = entry.begin().value();
-      if (kind == kInt && IsInt(value)) {
-        values.emplace(key, value.get<int>());
-      } else if (kind == kFloat) {
-        values.emplace(key, FloatFromJson(value));
-      } else if (kind == kString && value.is_string()) {
-        values.emplace(key, value.get<std::string>());
-      } else {
-        throw std::runtime_error("entry \"" + key + "\" has an unknown kind or a bad value");
-      }
-    }
-    values_ = std::move(values);
-  } catch (const std::exception& e) {
-    fs::path aside = file_;
-    aside += ".corrupt";
-    Log::Warning("Preferences file " + file_.string() + " is corrupt (" + e.what() +
-                 "); it is kept as " + aside.string() + " and the preferences start empty");
-    fs::rename(file_, aside, ec);
-    if (ec) Log::Warning("Could not set aside " + file_.string() + ": " + ec.message());
-    values_.clear();
+    values_ = ParsePreferencesText(core::ReadSavedFile(file_));
+    return;
+  } catch (const PreferencesFormatError& e) {
+    problem = std::string("is corrupt (") + e.what() + ")";
+  } catch (const fs::filesystem_error& e) {
+    problem = std::string("cannot be read (") + e.code().message() + ")";
+  }
+  // The file is moved, never overwritten, so whatever it still holds can be
+  // recovered by hand, and the game starts every time.
+  values_.clear();
+  try {
+    fs::path aside = core::SetAsideCorruptFile(file_);
+    Log::Warning("Preferences file " + file_.string() + " " + problem + "; it is kept as " +
+                 aside.string() + " and the preferences start empty");
+  } catch (const fs::filesystem_error& e) {
+    Log::Warning("Preferences file " + file_.string() + " " + problem +
+                 "; the preferences start empty. Could not set aside " + file_.string() + ": " +
+                 e.code().message());
   }
 }
 
@@ -146,21 +184,7 @@ void PreferencesStore::DeleteAll() {
 
 void PreferencesStore::Save() {
   if (writes_shut_off_) return;
-  json root = json::object();
-  for (auto& [key, value] : values_) {
-    if (auto* i = std::get_if<int>(&value)) {
-      root[key] = {{kInt, *i}};
-    } else if (auto* f = std::get_if<float>(&value)) {
-      root[key] = {{kFloat, FloatToJson(*f)}};
-    } else {
-      root[key] = {{kString, std::get<std::string>(value)}};
-    }
-  }
-  // Bytes that are not UTF-8 become U+FFFD rather than making every later
-  // save fail.
-  std::string text = root.dump(-1, ' ', false, json::error_handler_t::replace);
-  fs::create_directories(file_.parent_path());
-  core::WriteFileAtomic(file_, text);
+  core::SaveFile(file_, FormatPreferencesText(values_));
 }
 
 void PreferencesStore::SaveOnQuit(core::Engine& engine) {

@@ -1,8 +1,8 @@
 #pragma once
 // The key-value preferences store: ints, floats and texts under string keys,
-// kept in memory and written as one JSON file on Save and when the engine
-// quits. PlayerPrefs is the static facade the game calls; the composition root
-// (or a test) opens the store for the persistent data folder and installs it.
+// kept in memory and saved as one JSON file on Save and when the engine
+// quits, through the engine's disk writer. PlayerPrefs is the static facade the game calls; the
+// composition root (or a test) opens the store for the persistent data folder and installs it.
 //
 // The file lives at <persistent data folder>/prefs/player_prefs.json, in a
 // subfolder because deleting the player's data wipes the files directly in the
@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/core/disposable.hpp"
@@ -19,12 +21,32 @@
 
 namespace platform::prefs {
 
+using PreferenceValue = std::variant<int, float, std::string>;
+using PreferenceValues = std::map<std::string, PreferenceValue, std::less<>>;
+
+class PreferencesFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The text of the preferences file: a JSON object with one member per key,
+// each an object that names the value's kind: {"level": {"int": 3},
+// "volume": {"float": 0.5}, "name": {"string": "x"}}. Floats that JSON cannot
+// hold are the texts "NaN", "Infinity" and "-Infinity".
+//
+// Throws PreferencesFormatError for text of any other form, and for numbers
+// beyond their kind.
+PreferenceValues ParsePreferencesText(std::string_view text);
+// Compact JSON; bytes that are not UTF-8 become U+FFFD.
+std::string FormatPreferencesText(const PreferenceValues& values);
+
 class PreferencesStore {
  public:
   // Loads the store of the persistent data folder. A missing file is an empty
-  // store; a file that does not parse is set aside with a warning and the store
-  // starts empty. A file that cannot be read at all throws, so that a later
-  // save cannot overwrite preferences that may still be intact.
+  // store. A file that does not parse, cannot be read, or is past the cap for
+  // saved files is set aside (core::SetAsideCorruptFile) with a warning and
+  // the store starts empty. Temporary files that interrupted saves left in
+  // the store's folder are removed first.
   static std::shared_ptr<PreferencesStore> Open(const std::filesystem::path& persistent_folder);
 
   ~PreferencesStore();
@@ -44,8 +66,10 @@ class PreferencesStore {
   // Clears the keys in memory; Save writes the empty store.
   void DeleteAll();
 
-  // Writes the file atomically, unless writes are shut off; throws
-  // std::filesystem::filesystem_error and leaves the old file in place when it
+  // Unless writes are shut off, hands the file to the current engine's disk
+  // writer, which writes it atomically after the frame and logs a failure.
+  // With no engine running it writes at once and throws
+  // std::filesystem::filesystem_error, leaving the old file in place, when it
   // fails.
   void Save();
   // Saves when the engine quits, for as long as this store lives.
@@ -61,13 +85,11 @@ class PreferencesStore {
   size_t Count() const { return values_.size(); }
 
  private:
-  using Value = std::variant<int, float, std::string>;
-
   explicit PreferencesStore(std::filesystem::path file) : file_(std::move(file)) {}
   void Load();
 
   std::filesystem::path file_;
-  std::map<std::string, Value, std::less<>> values_;
+  PreferenceValues values_;
   core::DisposablePtr quit_subscription_;
   bool writes_shut_off_ = false;
 };

@@ -44,7 +44,10 @@ class DataLocalDataManger : public testing_support::EngineTest {
 TEST_F(DataLocalDataManger, SaveWritesTheStreamAndLoadReadsItBack) {
   EXPECT_FALSE(LocalDataManger::IsDataExist("user_progress"));
   LocalDataManger::Save("user_progress", "abc", false);
+  // Seen at once, before the writer has written it.
   EXPECT_TRUE(LocalDataManger::IsDataExist("user_progress"));
+  EXPECT_EQ(LocalDataManger::Load("user_progress"), "abc");
+  Flush();
   EXPECT_EQ(ReadFile(PathOf("user_progress")), EncodeDataFileStream("abc"));
   EXPECT_EQ(fs::file_size(PathOf("user_progress")), 27u);
   EXPECT_EQ(LocalDataManger::Load("user_progress"), "abc");
@@ -52,7 +55,9 @@ TEST_F(DataLocalDataManger, SaveWritesTheStreamAndLoadReadsItBack) {
 
 TEST_F(DataLocalDataManger, ShorterTextLeavesOnlyTheNewStream) {
   LocalDataManger::Save("remote_config_data", std::string(5000, 'L'));
+  Flush();
   LocalDataManger::Save("remote_config_data", "");
+  Flush();
   EXPECT_EQ(fs::file_size(PathOf("remote_config_data")), 24u);
   EXPECT_EQ(LocalDataManger::Load("remote_config_data"), "");
 }
@@ -90,6 +95,7 @@ TEST_F(DataLocalDataManger, MalformedFileThrowsNamingTheFile) {
 
 TEST_F(DataLocalDataManger, SaveFailingHalfWayLeavesTheOldFileReadable) {
   LocalDataManger::Save("user_progress", "{\"level\":12}");
+  Flush();
   rlimit saved{};
   getrlimit(RLIMIT_FSIZE, &saved);
   auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
@@ -98,15 +104,12 @@ TEST_F(DataLocalDataManger, SaveFailingHalfWayLeavesTheOldFileReadable) {
   // 1 KiB of the 64 KiB text.
   limit.rlim_cur = 1024;
   setrlimit(RLIMIT_FSIZE, &limit);
-  bool threw = false;
-  try {
-    LocalDataManger::Save("user_progress", std::string(64 * 1024, 'x'));
-  } catch (const fs::filesystem_error&) {
-    threw = true;
-  }
+  // The limit is the process's, so it binds the writer's thread too.
+  EXPECT_NO_THROW(LocalDataManger::Save("user_progress", std::string(64 * 1024, 'x')));
+  Flush();
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, old_handler);
-  EXPECT_TRUE(threw);
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "Could not save " + PathOf("user_progress") + ": "));
   EXPECT_EQ(LocalDataManger::Load("user_progress"), "{\"level\":12}");
   std::vector<std::string> names;
   for (auto& entry : fs::directory_iterator(Folder())) names.push_back(entry.path().filename());
@@ -114,9 +117,12 @@ TEST_F(DataLocalDataManger, SaveFailingHalfWayLeavesTheOldFileReadable) {
   EXPECT_EQ(names, std::vector<std::string>{"user_progress.dat"});
 }
 
-TEST_F(DataLocalDataManger, SaveOverAFolderThrows) {
+TEST_F(DataLocalDataManger, SaveOverAFolderIsLoggedAndLeavesTheFolder) {
   fs::create_directories(PathOf("blocked") + "/inside");
-  EXPECT_THROW(LocalDataManger::Save("blocked", "x"), fs::filesystem_error);
+  EXPECT_NO_THROW(LocalDataManger::Save("blocked", "x"));
+  Flush();
+  EXPECT_EQ(log->Messages(LogLevel::Error).size(), 1u);
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "Could not save " + PathOf("blocked") + ": "));
   EXPECT_TRUE(fs::is_directory(PathOf("blocked") + "/inside"));
 }
 
@@ -145,6 +151,9 @@ TEST_F(DataLocalDataManger, DeleteAllWipesPreferencesAndTopLevelFilesOnly) {
   fs::create_directories(Folder() / "cache" / "deep");
   WriteRaw(Folder() / "cache" / "kept.dat", "sub");
   WriteRaw(Folder() / "cache" / "deep" / "kept.bin", "deeper");
+  // What saves killed after the start leave behind.
+  WriteRaw(Folder() / ".user_progress.dat.Ab12Cd.tmp", "half");
+  WriteRaw(Folder() / "prefs" / ".player_prefs.json.Qw3Er4.tmp", "half");
 
   LocalDataManger::DeleteAll();
 
@@ -159,8 +168,27 @@ TEST_F(DataLocalDataManger, DeleteAllWipesPreferencesAndTopLevelFilesOnly) {
                                             "cache/kept.dat", "prefs", "prefs/player_prefs.json"}));
 }
 
+TEST_F(DataLocalDataManger, LeftoverTemporariesGoAtTheFirstUseOfTheFolder) {
+  testing_support::TempDir other_run;
+  engine->App().persistent_data_path = other_run.Str();
+  WriteRaw(other_run.Path() / "user_progress.dat", EncodeDataFileStream("kept"));
+  WriteRaw(other_run.Path() / ".user_progress.dat.Ab12Cd.tmp", "half");
+  WriteRaw(other_run.Path() / ".remote_config_data.dat.x1Y2z3.tmp", "half");
+  WriteRaw(other_run.Path() / "notes.tmp", "not the game's");
+
+  EXPECT_TRUE(LocalDataManger::IsDataExist("user_progress"));
+
+  std::vector<std::string> names;
+  for (auto& entry : fs::directory_iterator(other_run.Path()))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"notes.tmp", "user_progress.dat"}));
+  EXPECT_EQ(LocalDataManger::Load("user_progress"), "kept");
+}
+
 TEST_F(DataLocalDataManger, WritesShutOffUntilRestartSaveNothing) {
   LocalDataManger::Save("user_progress", "{\"level\":3}");
+  Flush();
   std::string on_disk = ReadFile(PathOf("user_progress"));
   EXPECT_FALSE(LocalDataManger::WritesShutOff());
 
@@ -168,6 +196,7 @@ TEST_F(DataLocalDataManger, WritesShutOffUntilRestartSaveNothing) {
   EXPECT_TRUE(LocalDataManger::WritesShutOff());
   LocalDataManger::Save("user_progress", "{\"level\":4}");
   LocalDataManger::Save("remote_config_data", "{}");
+  Flush();
 
   EXPECT_EQ(ReadFile(PathOf("user_progress")), on_disk);
   EXPECT_FALSE(LocalDataManger::IsDataExist("remote_config_data"));
@@ -177,6 +206,8 @@ TEST_F(DataLocalDataManger, WritesShutOffUntilRestartSaveNothing) {
   EXPECT_FALSE(LocalDataManger::IsDataExist("user_progress"));
   LocalDataManger::Save("user_progress", "{\"level\":5}");
   EXPECT_FALSE(LocalDataManger::IsDataExist("user_progress"));
+  Flush();
+  EXPECT_FALSE(fs::exists(PathOf("user_progress")));
   // Resources are refused whether or not writes are on.
   EXPECT_THROW(LocalDataManger::Save("user_progress", "x", true), std::logic_error);
 }

@@ -111,6 +111,38 @@ TEST_F(ProgressLevel, AdvanceStartsTheNextStepFromTheSolvedAnswer) {
             world->level->CurrentLevelStages().data() + 2);
 }
 
+TEST_F(ProgressLevel, SettingUpALevelSavesTheRecordOnce) {
+  // Resumed mid-stage, and a level started afresh, with a position to reset.
+  SaveProgress(At(2, 1, 2, 2));
+  Launch();
+  auto file = engine->App().persistent_data_path + "/" + UserProgressService::kFileName + ".dat";
+  auto saves = [&] { return engine->Disk().Counts(file).saves; };
+
+  size_t before = saves();
+  world->game->StartActualLevel();
+  EXPECT_EQ(saves() - before, 1u);
+  EXPECT_EQ(world->level->CurrentStepIndex(), 0);
+
+  // The one save holds the whole set-up.
+  auto stored = UserProgressData::Parse(*LocalDataManger::Load(UserProgressService::kFileName));
+  EXPECT_EQ(stored.LevelID, 2);
+  EXPECT_EQ(stored.LevelIndex, 2);
+  EXPECT_EQ(stored.LevelStageIndex, 1);
+  EXPECT_EQ(stored.LevelStepIndex, 0);
+  EXPECT_EQ(stored.PlayerHealth, 3);
+
+  // Finishing a stage moves stage and step in one save too.
+  Submit("and");
+  Submit("end");
+  Submit("lend");
+  before = saves();
+  Submit("land");
+  EXPECT_EQ(saves() - before, 1u);
+  stored = UserProgressData::Parse(*LocalDataManger::Load(UserProgressService::kFileName));
+  EXPECT_EQ(stored.LevelStageIndex, 2);
+  EXPECT_EQ(stored.LevelStepIndex, 0);
+}
+
 TEST_F(ProgressLevel, LetterCaseDoesNotMatter) {
   SaveProgress(At(2, 1, 0, 3));
   Launch();

@@ -257,9 +257,11 @@ TEST_F(ProgressService, EachMutatorChangesItsFieldsAndSavesAtOnce) {
     auto service = Make();
     service->Init();
     // Whatever the operation writes shows as a new file.
+    Flush();
     fs::remove(FilePath());
 
     c.op(*service);
+    Flush();
 
     UserProgressData expected = start;
     c.expect(expected);
@@ -272,6 +274,31 @@ TEST_F(ProgressService, EachMutatorChangesItsFieldsAndSavesAtOnce) {
     }
   }
   EXPECT_EQ(log->Count(LogLevel::Error), 0u);
+}
+
+TEST_F(ProgressService, HeldSavesWriteTheRecordOnceWhenTheLastHoldEnds) {
+  Store(MidLevel());
+  auto service = Make();
+  auto saves = [&] { return engine->Disk().Counts(FilePath()).saves; };
+  size_t before = saves();
+  {
+    game::progress::ProgressSaveHold outer(*service);
+    {
+      game::progress::ProgressSaveHold inner(*service);
+      service->UpdateLevelStage(4);
+      service->UpdateLevelStep(1);
+    }
+    service->UseBooster();
+    EXPECT_EQ(saves(), before);
+  }
+  EXPECT_EQ(saves(), before + 1);
+  EXPECT_EQ(Stored(), InMemory(*service).GetSerializedData());
+
+  // A hold in which nothing would save writes nothing.
+  { game::progress::ProgressSaveHold idle(*service); }
+  EXPECT_EQ(saves(), before + 1);
+  service->UpdatePlayerHealth(1);
+  EXPECT_EQ(saves(), before + 2);
 }
 
 TEST_F(ProgressService, PerLevelCountersStartWithTheLevelAndAreNotSaved) {
@@ -336,6 +363,8 @@ TEST_F(ProgressService, UnreadableFileIsSetAsideAndPlayStartsFromDefaults) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // The last case's save is on disk before the raw bytes replace it.
+    Flush();
     fs::remove(AsidePath());
     WriteRaw(FilePath(), c.bytes);
     log->Clear();
@@ -375,12 +404,28 @@ TEST_F(ProgressService, AFolderInPlaceOfTheFileIsSetAsideToo) {
   EXPECT_TRUE(fs::is_directory(AsidePath() / "inside"));
   service->Init();
   EXPECT_EQ(service->BoostersCount(), 5);
+  Flush();
   EXPECT_TRUE(fs::is_regular_file(FilePath()));
+}
+
+TEST_F(ProgressService, EveryUnreadableFileKeepsItsOwnCopy) {
+  WriteRaw(FilePath(), "first garbage");
+  Make();
+  // Past the cap for saved files: sparse, so it takes no disk.
+  WriteRaw(FilePath(), EncodeDataFileStream("{}"));
+  fs::resize_file(FilePath(), platform::core::kMaxSavedFileBytes + 1);
+  auto service = Make();
+  EXPECT_FALSE(service->HasUserProgress());
+  EXPECT_EQ(fs::file_size(AsidePath()), platform::core::kMaxSavedFileBytes + 1);
+  EXPECT_EQ(ReadFile(AsidePath().string() + ".1"), "first garbage");
+  EXPECT_EQ(log->Count(LogLevel::Error), 2u);
 }
 
 TEST_F(ProgressService, FileThatCannotBeSetAsideIsLoggedAndOverwrittenLater) {
   WriteRaw(FilePath(), "garbage");
-  fs::create_directories(AsidePath() / "occupied");
+  // Every kept name holds a folder with content, which is never deleted.
+  for (const char* suffix : {"", ".1", ".2"})
+    fs::create_directories(AsidePath().string() + suffix + "/occupied");
   auto service = Make();
   EXPECT_TRUE(log->Contains(LogLevel::Error, "Could not set aside " + FilePath().string() + ": "));
   EXPECT_FALSE(service->HasUserProgress());
@@ -434,6 +479,7 @@ TEST_F(ProgressService, FailingSaveIsLoggedAndPlayGoesOnFromMemory) {
   Store(MidLevel());
   auto service = Make();
   service->Init();
+  Flush();
   // A folder in the way stops the rename over the file, even for root.
   fs::remove(FilePath());
   fs::create_directories(FilePath() / "blocker");
@@ -441,9 +487,11 @@ TEST_F(ProgressService, FailingSaveIsLoggedAndPlayGoesOnFromMemory) {
   ASSERT_NO_THROW(service->UpdateLevelStep(4));
   ASSERT_NO_THROW(service->IncrementLevelIndex());
   ASSERT_NO_THROW(service->AddBooster(1));
-  EXPECT_EQ(log->Count(LogLevel::Error), 3u);
+  Flush();
+  // The three saves of one frame are one write, and its failure one error.
+  EXPECT_EQ(log->Count(LogLevel::Error), 1u);
   for (auto& message : log->Messages(LogLevel::Error))
-    EXPECT_EQ(message.rfind("Could not save the progress: ", 0), 0u) << message;
+    EXPECT_EQ(message.rfind("Could not save " + FilePath().string() + ": ", 0), 0u) << message;
   EXPECT_EQ(service->LevelIndex(), 6);
   EXPECT_EQ(service->BoostersCount(), 3);
   EXPECT_EQ(LastLevelPos(), 6);
@@ -452,6 +500,8 @@ TEST_F(ProgressService, FailingSaveIsLoggedAndPlayGoesOnFromMemory) {
   // Once the way is clear the next change writes the whole record.
   fs::remove_all(FilePath());
   service->UpdatePlayerHealth(1);
+  Flush();
+  EXPECT_EQ(ReadFile(FilePath()), EncodeDataFileStream(InMemory(*service).GetSerializedData()));
   EXPECT_EQ(Stored(), InMemory(*service).GetSerializedData());
   EXPECT_EQ(UserProgressData::Parse(Stored()).LevelIndex, 6);
 }

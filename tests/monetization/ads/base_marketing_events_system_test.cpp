@@ -119,6 +119,44 @@ TEST_F(AdsRevenueEvents, ARecordWithTheRevenueOfOneWaitingIsDropped) {
   EXPECT_EQ(SentTags("ad_revenue_paid"), (std::vector<std::string>{"first", "fourth", "third"}));
 }
 
+TEST_F(AdsRevenueEvents, OnlyARecordThatCountsAsEqualToOneStillWaitingIsDropped) {
+  auto with_extra = [](double revenue, const std::string& tag) {
+    RevenueInfo info = Record(revenue, tag);
+    info.ADRevenuePaidParams.Add("extra", 1);
+    info.ADImpressionParams.Add("extra", 1);
+    return info;
+  };
+  // Records of one revenue among records of others.
+  system->AddNewPaidInfo(Record(0.001, "a"));
+  system->AddNewPaidInfo(Record(0.002, "b"));
+  // The waiting "a" has fewer entries, and every one of them is here too:
+  // not equal, kept.
+  system->AddNewPaidInfo(with_extra(0.001, "a"));
+  // As many entries as the waiting "a": equal, dropped.
+  system->AddNewPaidInfo(Record(0.001, "d"));
+  // The waiting "a" holds an entry ("tag" = "a") that this one lacks: equal,
+  // dropped.
+  system->AddNewPaidInfo(with_extra(0.001, "e"));
+  system->AddNewPaidInfo(Record(0.0, "f"));
+  // Negative zero is the same revenue as zero.
+  system->AddNewPaidInfo(Record(-0.0, "g"));
+  system->AddNewPaidInfo(Record(0.002, "h"));
+  EXPECT_EQ(system->PendingCount(), 4u);
+
+  system->ProcessNewAdInfo();
+  EXPECT_EQ(SentTags("ad_revenue_paid"), (std::vector<std::string>{"f", "a", "b", "a"}));
+  EXPECT_EQ(Keys(tracker->Named("ad_revenue_paid")[1].params),
+            (std::vector<std::string>{"tag", "extra", "ads_revenue", "inapp_revenue"}));
+  EXPECT_EQ(system->PendingCount(), 0u);
+
+  // Once drained, the same revenues are taken again.
+  system->AddNewPaidInfo(Record(0.001, "i"));
+  system->AddNewPaidInfo(Record(0.002, "j"));
+  system->AddNewPaidInfo(Record(0.001, "k"));
+  system->ProcessNewAdInfo();
+  EXPECT_EQ(SentTags("ad_revenue_paid"), (std::vector<std::string>{"f", "a", "b", "a", "j", "i"}));
+}
+
 // A number format with a comma for the decimal point.
 struct CommaDecimals : std::numpunct<char> {
   char do_decimal_point() const override { return ','; }

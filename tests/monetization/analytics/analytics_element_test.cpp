@@ -97,6 +97,26 @@ TEST_F(AnalyticsSink, EmptyMapLogsTheHeadAndSendsNoParameters) {
   EXPECT_TRUE(attribution_sdk.Events()[0].params.empty());
 }
 
+TEST(AnalyticsSinkUnheard, EventsReachTheSdksWhenNoOneReadsTheLog) {
+  platform::core::Log::SetConsoleEnabled(false);
+  ASSERT_FALSE(platform::core::Log::Listens(LogLevel::Info));
+  platform::sdk::AnalyticsSdk analytics_sdk;
+  platform::sdk::AttributionSdk attribution_sdk;
+  analytics_sdk.SetWritesToLog(false);
+  attribution_sdk.SetWritesToLog(false);
+  FirebaseAnalyticsElement firebase{analytics_sdk};
+  AppsflyerAnalyticsElement appsflyer{attribution_sdk};
+  firebase.SendEvent("g_start_level", {{"level", 3}}, AnalyticsType::All);
+  appsflyer.SendEvent("g_start_level", {{"level", 3}}, AnalyticsType::All);
+  ASSERT_EQ(analytics_sdk.Events().size(), 1u);
+  EXPECT_EQ(analytics_sdk.Events()[0].parameters.at(0).name, "level");
+  ASSERT_EQ(attribution_sdk.Events().size(), 1u);
+  // A reader that comes later sees the next event's line.
+  ScopedLogCapture log;
+  firebase.SendEvent("g_start_level", {{"level", 4}}, AnalyticsType::All);
+  EXPECT_TRUE(log->Contains("-- [event_firebase] g_start_level -- \nParams:\n  [level] : 4\n"));
+}
+
 struct ConversionCase {
   const char* name;
   ParamValue value;

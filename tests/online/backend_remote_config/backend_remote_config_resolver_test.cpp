@@ -398,9 +398,11 @@ TEST_F(BackendRemoteConfigResolverTest, FailedCacheSaveKeepsTheOnlineConfigurati
   EXPECT_EQ(FlagsOf(*service), (Flags{true, true, false}));
   ASSERT_EQ(RemoteConfigService::Instance(), service.get());
   EXPECT_EQ(RemoteInt("inter_timeout", 30).Value(), 45);
+  // The disk writer writes the cache after the frame and logs the failure.
+  Flush();
   auto errors = log->Messages(LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_THAT(errors[0], StartsWith("Error while saving the remote config to local storage: ["));
+  EXPECT_THAT(errors[0], StartsWith("Could not save " + CacheFile().string() + ": "));
   EXPECT_TRUE(fs::is_directory(CacheFile()));
 }
 

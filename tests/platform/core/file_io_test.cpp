@@ -133,3 +133,97 @@ TEST(CoreFileIo, LeftoverTemporaryIsIgnoredAndLeftAlone) {
 }
 
 }  // namespace
+
+TEST(CoreFileIo, ReadingPastTheCapIsRefused) {
+  TempDir dir;
+  auto path = dir.Path() / "f";
+  WriteFileAtomic(path, "12345");
+  EXPECT_EQ(ReadFile(path, 5), "12345");
+  try {
+    ReadFile(path, 4);
+    FAIL() << "a file past the cap should not be read";
+  } catch (const fs::filesystem_error& e) {
+    EXPECT_EQ(e.code(), std::errc::file_too_large);
+    EXPECT_EQ(e.path1(), path);
+  }
+  // A saved file one byte past the cap for saved files; sparse, so it costs
+  // no disk.
+  auto huge = dir.Path() / "huge.dat";
+  std::ofstream(huge).close();
+  fs::resize_file(huge, platform::core::kMaxSavedFileBytes + 1);
+  EXPECT_THROW(ReadFile(huge, platform::core::kMaxSavedFileBytes), fs::filesystem_error);
+}
+
+TEST(CoreFileIo, EachSetAsideCopyKeepsItsOwnNameUpToTheBound) {
+  TempDir dir;
+  auto path = dir.Path() / "player_prefs.json";
+  auto aside = [&](const char* suffix) {
+    return dir.Path() / ("player_prefs.json" + std::string(suffix));
+  };
+  for (const char* content : {"first", "second", "third", "fourth"}) {
+    WriteFileAtomic(path, content);
+    EXPECT_EQ(platform::core::SetAsideCorruptFile(path), aside(".corrupt"));
+    EXPECT_FALSE(fs::exists(path));
+  }
+  // The newest under the plain name, older ones numbered; the oldest is gone.
+  EXPECT_EQ(ReadFile(aside(".corrupt")), "fourth");
+  EXPECT_EQ(ReadFile(aside(".corrupt.1")), "third");
+  EXPECT_EQ(ReadFile(aside(".corrupt.2")), "second");
+  EXPECT_EQ(Names(dir.Path()),
+            (std::vector<std::string>{"player_prefs.json.corrupt", "player_prefs.json.corrupt.1",
+                                      "player_prefs.json.corrupt.2"}));
+
+  // A gap is filled without dropping anything; a folder in the file's place
+  // is set aside like a file.
+  fs::remove(aside(".corrupt.1"));
+  fs::create_directories(path / "inside");
+  platform::core::SetAsideCorruptFile(path);
+  EXPECT_TRUE(fs::is_directory(aside(".corrupt") / "inside"));
+  EXPECT_EQ(ReadFile(aside(".corrupt.1")), "fourth");
+  EXPECT_EQ(ReadFile(aside(".corrupt.2")), "second");
+}
+
+TEST(CoreFileIo, SetAsideThatCannotMakeRoomLeavesEverythingInPlace) {
+  TempDir dir;
+  auto path = dir.Path() / "user_progress.dat";
+  // Folders with content in every kept name: the oldest cannot be dropped,
+  // since a tree is never deleted to make room.
+  for (const char* suffix : {".corrupt", ".corrupt.1", ".corrupt.2"})
+    fs::create_directories(dir.Path() / ("user_progress.dat" + std::string(suffix)) / "x");
+  WriteFileAtomic(path, "bad");
+  EXPECT_THROW(platform::core::SetAsideCorruptFile(path), fs::filesystem_error);
+  EXPECT_EQ(ReadFile(path), "bad");
+  for (const char* suffix : {".corrupt", ".corrupt.1", ".corrupt.2"})
+    EXPECT_TRUE(fs::is_directory(dir.Path() / ("user_progress.dat" + std::string(suffix)) / "x"));
+  // Nothing to set aside is an error too.
+  EXPECT_THROW(platform::core::SetAsideCorruptFile(dir.Path() / "absent"), fs::filesystem_error);
+}
+
+TEST(CoreFileIo, OnlyTheGamesOwnLeftoverTemporariesAreRemoved) {
+  TempDir dir;
+  WriteFileAtomic(dir.Path() / "user_progress.dat", "good");
+  const std::vector<std::string> leftovers = {".user_progress.dat.Ab12Cd.tmp",
+                                              ".player_prefs.json.zzzzzz.tmp", ".a.000000.tmp"};
+  // Names that merely look alike, and a folder with the pattern's name.
+  const std::vector<std::string> others = {".user_progress.dat.tmp",
+                                           ".user_progress.dat.Ab12C.tmp",
+                                           ".user_progress.dat.Ab12Cd-.tmp",
+                                           "user_progress.dat.Ab12Cd.tmp",
+                                           ".user_progress.dat.Ab12Cd.tmp.bak",
+                                           "..Ab12Cd.tmp",
+                                           ".x.Ab_2Cd.tmp",
+                                           "notes.tmp"};
+  for (const auto& name : leftovers) std::ofstream(dir.Path() / name) << "half";
+  for (const auto& name : others) std::ofstream(dir.Path() / name) << "theirs";
+  fs::create_directories(dir.Path() / ".folder.Ab12Cd.tmp" / "inside");
+
+  EXPECT_EQ(platform::core::RemoveLeftoverTemporaries(dir.Path()), leftovers.size());
+
+  std::vector<std::string> expected = others;
+  expected.push_back(".folder.Ab12Cd.tmp");
+  expected.push_back("user_progress.dat");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(dir.Path()), expected);
+  // A missing folder has nothing to remove.
+  EXPECT_EQ(platform::core::RemoveLeftoverTemporaries(dir.Path() / "absent"), 0u);
+}

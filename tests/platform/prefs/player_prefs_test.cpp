@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "platform/core/file_io.hpp"
 #include "support/engine_fixture.hpp"
@@ -126,6 +128,7 @@ TEST_F(PrefsStore, WritesShutOffUntilRestartLeaveTheFileAsItWas) {
   auto store = Open();
   store->SetInt("kept", 1);
   store->Save();
+  Flush();
   std::string on_disk = ReadFile(File());
   store->SaveOnQuit(*engine);
   EXPECT_FALSE(store->WritesShutOff());
@@ -157,16 +160,35 @@ TEST_F(PrefsStore, WritesShutOffBeforeTheFirstSaveCreateNoFile) {
   EXPECT_FALSE(fs::exists(File().parent_path()));
 }
 
-TEST_F(PrefsStore, FailedSaveIsThrownButOnlyLoggedAtQuit) {
+TEST_F(PrefsStore, FailedSaveIsLoggedNotThrownAndAgainAtQuit) {
   auto store = Open();
   // A non-empty folder under the file's name makes the rename fail.
   fs::create_directories(File() / "blocker");
   store->SetInt("x", 2);
-  EXPECT_THROW(store->Save(), fs::filesystem_error);
+  EXPECT_NO_THROW(store->Save());
+  Flush();
+  auto errors = log->Messages(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("Could not save " + File().string() + ": ", 0), 0u) << errors[0];
+
+  log->Clear();
   store->SaveOnQuit(*engine);
   engine->Quit();
-  EXPECT_TRUE(log->Contains(LogLevel::Error, "Could not save the preferences at quit"));
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "Could not save " + File().string()));
   EXPECT_TRUE(fs::is_directory(File() / "blocker"));
+}
+
+TEST_F(PrefsStore, WithoutAnEngineSavesAreWrittenAtOnceAndFailuresThrown) {
+  testing_support::TempDir folder;
+  engine.reset();
+  ASSERT_EQ(platform::core::Engine::TryCurrent(), nullptr);
+  auto store = PreferencesStore::Open(folder.Path());
+  store->SetInt("k", 1);
+  store->Save();
+  EXPECT_EQ(ReadFile(store->FilePath()), "{\"k\":{\"int\":1}}");
+  fs::remove(store->FilePath());
+  fs::create_directories(store->FilePath() / "blocker");
+  EXPECT_THROW(store->Save(), fs::filesystem_error);
 }
 
 TEST_F(PrefsStore, CorruptFileIsSetAsideAndTheStoreStartsEmpty) {
@@ -199,6 +221,51 @@ TEST_F(PrefsStore, CorruptFileIsSetAsideAndTheStoreStartsEmpty) {
   }
 }
 
+TEST_F(PrefsStore, UnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const std::vector<Case> cases = {
+      {"a folder in its place", [this] { fs::create_directories(File() / "inside"); }},
+      // Sparse, so it takes no disk; one byte past the cap for saved files.
+      {"a file too big to load",
+       [this] {
+         WriteRaw("{}");
+         fs::resize_file(File(), platform::core::kMaxSavedFileBytes + 1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Folder() / "prefs");
+    log->Clear();
+    c.make();
+    std::shared_ptr<PreferencesStore> store;
+    ASSERT_NO_THROW(store = Open());
+    EXPECT_EQ(store->Count(), 0u);
+    EXPECT_TRUE(log->Contains(LogLevel::Warning,
+                              "Preferences file " + File().string() + " cannot be read"));
+    fs::path aside = File();
+    aside += ".corrupt";
+    EXPECT_TRUE(fs::exists(aside));
+    EXPECT_FALSE(fs::exists(File()));
+    store->SetInt("fresh", 1);
+    store->Save();
+    EXPECT_EQ(Open()->GetInt("fresh"), 1);
+  }
+}
+
+TEST_F(PrefsStore, EveryCorruptFileKeepsItsOwnCopy) {
+  WriteRaw("{\"first\":");
+  Open();
+  WriteRaw("{\"second\":");
+  Open();
+  fs::path aside = File();
+  aside += ".corrupt";
+  EXPECT_EQ(ReadFile(aside), "{\"second\":");
+  EXPECT_EQ(ReadFile(aside.string() + ".1"), "{\"first\":");
+}
+
 TEST_F(PrefsStore, TextThatIsNotUtf8DoesNotBlockSaving) {
   auto store = Open();
   store->SetString("bad",
@@ -213,12 +280,15 @@ TEST_F(PrefsStore, TextThatIsNotUtf8DoesNotBlockSaving) {
   EXPECT_EQ(again->GetInt("good"), 5);
 }
 
-TEST_F(PrefsStore, LeftoverTemporaryFileIsIgnored) {
+TEST_F(PrefsStore, LeftoverTemporaryFileIsIgnoredAndRemovedAtOpen) {
   WriteRaw("{\"k\":{\"int\":4}}");
-  std::ofstream(File().parent_path() / ".player_prefs.json.Zz9yX8.tmp") << "{\"k\":";
+  fs::path leftover = File().parent_path() / ".player_prefs.json.Zz9yX8.tmp";
+  std::ofstream(leftover) << "{\"k\":";
   auto store = Open();
   EXPECT_EQ(store->GetInt("k"), 4);
   EXPECT_FALSE(log->Contains(LogLevel::Warning, "corrupt"));
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_TRUE(fs::exists(File()));
 }
 
 TEST_F(PrefsStore, FacadeNeedsAnInstalledStoreAndScopeRestoresThePrevious) {
