@@ -1,5 +1,7 @@
 // Cost of one UI frame (update, layout, draw) of a busy screen, headless and
-// through the software renderer, and of laying out one long rich-text label.
+// through the software renderer: a frame with tweens running, the first frame
+// of a new window, and a frame where nothing changes; and of laying out one
+// long rich-text label.
 
 #include <benchmark/benchmark.h>
 
@@ -20,9 +22,9 @@ constexpr const char* kRowText =
     "Row <color=#E13939FF>7</color> of <u>many</u> <mspace=30>ABC</mspace> <alpha=#80>end";
 
 // Ten columns of six rows; each row holds five buttons and a rich-text label:
-// 300 buttons with their images, 60 labels, all under layout groups. The
-// first 100 images pulse their colour with an endless tween.
-void BuildScreen() {
+// 300 buttons with their images, 60 labels, all under layout groups. With
+// tweens, the first 100 images pulse their colour endlessly.
+void BuildScreen(bool tweens = true) {
   int tweened = 0;
   core::GameObject::Create("EventSystem")->AddComponent<EventSystem>();
   auto canvas = CreateCanvas("Canvas");
@@ -44,7 +46,7 @@ void BuildScreen() {
         auto image = key->AddComponent<Image>();
         image->SetColor({0.9f, 0.5f, 0.2f, 1});
         key->AddComponent<Button>();
-        if (tweened++ < 100) {
+        if (tweens && tweened++ < 100) {
           tween::To([image] { return image->GetColor(); },
                     [image](core::Color c) { image->SetColor(c); },
                     core::Color{0.2f, 0.5f, 0.9f, 1}, 0.8)
@@ -100,6 +102,87 @@ void BM_UiFrameSoftwareRenderer(benchmark::State& state) {
   hook->Dispose();
 }
 BENCHMARK(BM_UiFrameSoftwareRenderer)->Unit(benchmark::kMicrosecond);
+
+struct SoftwareWindow {
+  std::unique_ptr<render::Window> window;
+  core::DisposablePtr hook;
+};
+
+SoftwareWindow OpenSoftwareWindow(core::Engine& engine, std::string& error) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  render::WindowOptions options;
+  options.hidden = true;
+  options.vsync = false;
+  SoftwareWindow out;
+  out.window = render::Window::Open(options, &error);
+  if (!out.window) return out;
+  out.window->SyncScreen();
+  out.hook = render::AttachToFrameLoop(engine, out.window->Renderer());
+  return out;
+}
+
+// Everything a new screen costs in its first frame: layout from scratch,
+// every glyph rendered and uploaded, every label drawn.
+void BM_UiFirstFrameSoftwareRenderer(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      core::Engine engine;
+      std::string error;
+      auto window = OpenSoftwareWindow(engine, error);
+      if (!window.window) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+      BuildScreen(false);
+      PointAtAButton(engine);
+      state.ResumeTiming();
+      engine.StepFrame();
+      state.PauseTiming();
+      window.hook->Dispose();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_UiFirstFrameSoftwareRenderer)->Unit(benchmark::kMicrosecond);
+
+// Drawing alone: the busy screen drawn again as it stands, every time.
+void BM_UiDrawSoftwareRenderer(benchmark::State& state) {
+  core::Engine engine;
+  std::string error;
+  auto window = OpenSoftwareWindow(engine, error);
+  if (!window.window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  BuildScreen(false);
+  PointAtAButton(engine);
+  engine.StepFrame();
+  for (auto _ : state) window.window->Renderer()->DrawFrame();
+  state.counters["glyphs"] = window.window->Renderer()->LastFrame().glyphs;
+  state.counters["batches"] = window.window->Renderer()->LastFrame().batches;
+  window.hook->Dispose();
+}
+BENCHMARK(BM_UiDrawSoftwareRenderer)->Unit(benchmark::kMicrosecond);
+
+// A frame of the same screen standing still: no tween, the pointer resting.
+void BM_UiStillFrameSoftwareRenderer(benchmark::State& state) {
+  core::Engine engine;
+  std::string error;
+  auto window = OpenSoftwareWindow(engine, error);
+  if (!window.window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  BuildScreen(false);
+  PointAtAButton(engine);
+  engine.StepFrame();
+  engine.StepFrame();
+  for (auto _ : state) engine.StepFrame();
+  window.hook->Dispose();
+}
+BENCHMARK(BM_UiStillFrameSoftwareRenderer)->Unit(benchmark::kMicrosecond);
 
 void BM_LayOutARichLabelOf200Characters(benchmark::State& state) {
   std::string text;

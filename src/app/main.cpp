@@ -36,10 +36,10 @@ int main(int, char**) {
     if (!key.repeat) overlay->HandleKey(key.name);
   });
   auto drawing = render::AttachToFrameLoop(engine, window->Renderer());
+  // The engine paces each frame to the target frame rate.
   while (!engine.App().quit_requested) {
     window->PumpEvents(engine);
     engine.RunFrame();
-    window->PaceFrame();
   }
   keys->Dispose();
   drawing->Dispose();

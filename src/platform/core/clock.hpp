@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <thread>
 
 namespace platform::core {
 
@@ -12,6 +13,9 @@ class Clock {
   virtual ~Clock() = default;
   // Seconds on a monotonic scale with an arbitrary origin.
   virtual double Seconds() const = 0;
+  // Waits until the clock reads the given seconds; the frame loop's pacing
+  // calls it. A clock that tests drive never waits.
+  virtual void SleepUntil(double seconds) = 0;
 };
 
 class SteadyClock final : public Clock {
@@ -20,11 +24,17 @@ class SteadyClock final : public Clock {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
   }
+  void SleepUntil(double seconds) override {
+    using namespace std::chrono;
+    std::this_thread::sleep_until(
+        steady_clock::time_point(duration_cast<steady_clock::duration>(duration<double>(seconds))));
+  }
 };
 
 class ManualClock final : public Clock {
  public:
   double Seconds() const override { return seconds_; }
+  void SleepUntil(double) override {}
   void Advance(double seconds) { seconds_ += seconds; }
   void Set(double seconds) { seconds_ = seconds; }
 

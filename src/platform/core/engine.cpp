@@ -55,7 +55,7 @@ Engine::Engine(EngineOptions options) : disk_(std::make_unique<DiskWriter>()) {
     wall_clock_ = std::make_shared<SystemWallClock>();
   }
   manual_wall_ = dynamic_cast<ManualWallClock*>(wall_clock_.get());
-  start_seconds_ = last_seconds_ = clock_->Seconds();
+  start_seconds_ = last_seconds_ = frame_due_ = clock_->Seconds();
   app_.persistent_data_path = DefaultPersistentDataPath();
   app_.open_url = [](const std::string& url) { Log::Info("Open URL: " + url); };
   active_scene_.build_index = 0;
@@ -172,6 +172,23 @@ void Engine::RunFrame() {
   RunHooks(FramePhase::EndOfFrame);
   std::erase_if(components_, [](const auto& c) { return !c->alive_; });
   disk_->EndFrame();
+  PaceFrame();
+}
+
+void Engine::PaceFrame() {
+  int rate = app_.target_frame_rate > 0 ? app_.target_frame_rate : kDefaultFrameRate;
+  double period = 1.0 / rate;
+  double now = clock_->Seconds();
+  // Frames are due one period apart, so the rate holds however long each
+  // one took; a loop that fell more than a frame behind (a stall, a slow
+  // frame) starts counting again from now instead of rushing to catch up.
+  double next = frame_due_ + period;
+  if (now > next + period) {
+    frame_due_ = now;
+    return;
+  }
+  frame_due_ = next;
+  if (now < next) clock_->SleepUntil(next);
 }
 
 void Engine::StepFrame(double dt) {

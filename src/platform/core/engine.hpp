@@ -7,7 +7,9 @@
 // per-frame callbacks, update hooks (tickables), scheduled callbacks (task
 // continuations, delays, delayed calls), late-frame callbacks, late hooks,
 // tweens, layout, drawing, end of frame (the frame's saves go to the disk
-// writer).
+// writer), then pacing: on a clock that runs by itself the loop sleeps out
+// what is left of the frame at the target frame rate, measured on that
+// clock, whatever the display reports about vsync.
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +49,8 @@ struct ApplicationInfo {
   std::string region_name = "US";
   NetworkReachability internet_reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::string persistent_data_path;
+  // Frames per second the loop is paced to; 0 or less paces to
+  // kDefaultFrameRate.
   int target_frame_rate = -1;
   bool multi_touch_enabled = true;
   bool is_focused = true;
@@ -82,6 +86,8 @@ struct EngineOptions {
 
 class Engine {
  public:
+  static constexpr int kDefaultFrameRate = 60;
+
   explicit Engine(EngineOptions options = {});
   ~Engine();
   Engine(const Engine&) = delete;
@@ -134,6 +140,13 @@ class Engine {
 
   PointerState& Pointer() { return pointer_; }
 
+  // Fired with an object whose children, active flag or components (added,
+  // removed, switched on or off) changed; for a destroyed root object, with
+  // that object. The UI lays out and draws again from there.
+  Event<const GameObject&>& OnTreeChanged() { return on_tree_changed_; }
+  // Called by the scene tree after such a change.
+  void NotifyTreeChanged(const GameObject& object) { on_tree_changed_.Invoke(object); }
+
   // Scenes by build index. A load takes effect at the start of the next frame:
   // objects of the old scene, and of every scene loaded next to it, are
   // destroyed, except those kept across loads.
@@ -163,6 +176,7 @@ class Engine {
   void RunHooks(FramePhase phase);
   void RunStarts();
   void DestroyAllObjects();
+  void PaceFrame();
 
   std::shared_ptr<Clock> clock_;
   std::shared_ptr<WallClock> wall_clock_;
@@ -173,6 +187,8 @@ class Engine {
   double delta_ = 0;
   double unscaled_delta_ = 0;
   double maximum_delta_ = 1.0 / 3.0;
+  // When the frame now running was due to start, on the clock.
+  double frame_due_ = 0;
   float time_scale_ = 1;
   FrameTimes times_;
 
@@ -191,6 +207,7 @@ class Engine {
   Event<bool> on_focus_changed_;
   Event<> on_quitting_;
   PointerState pointer_;
+  Event<const GameObject&> on_tree_changed_;
 
   struct SceneEntry {
     std::string name;

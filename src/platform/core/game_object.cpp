@@ -5,6 +5,13 @@
 #include "platform/core/engine.hpp"
 
 namespace platform::core {
+namespace {
+// Tells the engine that the object's children, active flag or components
+// changed.
+void TreeChanged(const GameObject& object) {
+  if (auto* engine = Engine::TryCurrent()) engine->NotifyTreeChanged(object);
+}
+}  // namespace
 
 // ---- Component ----
 
@@ -20,6 +27,7 @@ void Component::SetEnabled(bool enabled) {
     RunEnable();
   else
     RunDisable();
+  TreeChanged(*owner);
 }
 
 bool Component::IsActiveAndEnabled() const {
@@ -109,6 +117,7 @@ std::shared_ptr<GameObject> GameObject::Create(std::string name,
     object->parent_ = parent;
     object->scene_ = parent->scene_;
     parent->children_.push_back(object);
+    TreeChanged(*parent);
   } else {
     Engine::Current().AddRoot(object);
   }
@@ -135,7 +144,9 @@ void GameObject::SetActive(bool active) {
   bool was = ActiveInHierarchy();
   active_self_ = active;
   bool now = ActiveInHierarchy();
-  if (was != now) PropagateActive(now);
+  if (was == now) return;
+  PropagateActive(now);
+  TreeChanged(*this);
 }
 
 void GameObject::PropagateActive(bool now_active) {
@@ -169,13 +180,16 @@ void GameObject::Attach(const std::shared_ptr<Component>& component) {
     component->RunAwake();
     component->RunEnable();
   }
+  TreeChanged(*this);
 }
 
 void GameObject::DestroyComponent(const std::shared_ptr<Component>& component) {
   if (!component || !component->alive_) return;
   auto owner = component->Owner();
   component->RunDestroy();
-  if (owner) std::erase(owner->components_, component);
+  if (!owner) return;
+  std::erase(owner->components_, component);
+  TreeChanged(*owner);
 }
 
 void GameObject::CollectSubtree(std::vector<std::shared_ptr<GameObject>>& out) {
@@ -195,7 +209,9 @@ void GameObject::Destroy(const std::shared_ptr<GameObject>& object) {
     for (auto& c : std::vector(o->components_)) c->RunDestroy();
     o->alive_ = false;
   }
+  auto parent = object->Parent();
   object->Detach();
+  TreeChanged(parent ? *parent : *object);
   for (auto& o : subtree) {
     o->on_destroyed_.Invoke();
     o->on_destroyed_.Clear();
@@ -226,6 +242,7 @@ void GameObject::SetParent(const std::shared_ptr<GameObject>& parent) {
     if (p.get() == this) return;  // would make a cycle
   bool was = ActiveInHierarchy();
   auto self = shared_from_this();
+  auto old_parent = Parent();
   Detach();
   if (parent) {
     parent_ = parent;
@@ -236,6 +253,8 @@ void GameObject::SetParent(const std::shared_ptr<GameObject>& parent) {
   }
   bool now = ActiveInHierarchy();
   if (was != now) PropagateActive(now);
+  if (old_parent) TreeChanged(*old_parent);
+  TreeChanged(*this);
 }
 
 void GameObject::SetSceneRecursive(int scene) {
@@ -260,6 +279,7 @@ void GameObject::SetSiblingIndex(int index) {
   std::erase(siblings, self);
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + index, self);
+  TreeChanged(*parent);
 }
 
 std::shared_ptr<GameObject> GameObject::Find(const std::string& path) const {

@@ -28,9 +28,11 @@ class HeadlessRenderer final : public IRenderer {
   long frames_ = 0;
 };
 
-// Draws and presents in every render phase of the engine until disposed. The
-// hook holds the renderer weakly: its owner (the window) decides when it goes,
-// and a renderer that is gone is skipped.
+// Draws and presents in the render phase of the engine until disposed: in the
+// first frame, and then in each frame where something visible changed since
+// the last one drawn (the UI's visual version moved); a still frame draws and
+// presents nothing. The hook holds the renderer weakly: its owner (the
+// window) decides when it goes, and a renderer that is gone is skipped.
 core::DisposablePtr AttachToFrameLoop(core::Engine& engine,
                                       const std::shared_ptr<IRenderer>& renderer);
 

@@ -1,5 +1,6 @@
-// The SDL drawing backend: a glyph atlas, a cache of uploaded pictures, and
-// the batching of the UI's quads into SDL_RenderGeometry calls.
+// The SDL drawing backend: a cache of glyph bitmaps, the labels' text runs
+// drawn from textures of their own, a cache of uploaded pictures, and the
+// batching of the UI's quads into SDL_RenderGeometry calls.
 
 #include "platform/render/sdl_renderer.hpp"
 
@@ -7,8 +8,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -25,9 +28,9 @@ namespace {
 using ui::Color;
 using ui::Vector2;
 
-constexpr int kPageSize = 1024;
-// Beyond this many pages the atlas starts over at the next frame.
-constexpr size_t kMaxPages = 8;
+// Past this many bytes of glyph bitmaps the cache starts over at the next
+// frame; text runs already made keep their textures.
+constexpr size_t kMaxGlyphBytes = 16u << 20;
 
 Uint8 ToByte(float v) {
   return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -47,39 +50,42 @@ struct GlyphKeyHash {
   }
 };
 
+// One glyph's coverage, one byte per pixel, rows from the top.
 struct Glyph {
-  int page = -1;  // -1: nothing to draw (a glyph without ink)
-  SDL_Rect source{};
+  std::vector<uint8_t> coverage;
+  int width = 0;
+  int height = 0;
   // The bitmap's left edge relative to the glyph origin, and how far above
   // the baseline its top row sits, in bitmap pixels.
   int left = 0;
   int top = 0;
+  bool Ink() const { return width > 0 && height > 0; }
 };
 
-// Glyph bitmaps packed in rows on square pages.
-class GlyphAtlas {
+// Glyph bitmaps in memory, rendered once per face, pixel size and character;
+// text runs are put together from them.
+class GlyphCache {
  public:
-  explicit GlyphAtlas(SDL_Renderer* renderer) : renderer_(renderer) {}
-  ~GlyphAtlas() { Clear(); }
-
   void StartFrame() {
-    if (pages_.size() > kMaxPages) Clear();
+    if (bytes_ > kMaxGlyphBytes) {
+      glyphs_.clear();
+      bytes_ = 0;
+    }
   }
 
-  const Glyph* Get(ui::FontStyle style, int pixels, char32_t code) {
+  const Glyph& Get(ui::FontStyle style, int pixels, char32_t code) {
     GlyphKey key{style, pixels, code};
-    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
     Glyph glyph;
-    ui::Font* font = ui::FontLibrary::Get(style, pixels);
-    if (font) Rasterise(*font, code, glyph);
-    return &glyphs_.emplace(key, glyph).first->second;
+    if (ui::Font* font = ui::FontLibrary::Get(style, pixels)) Rasterise(*font, code, glyph);
+    bytes_ += glyph.coverage.size();
+    return glyphs_.emplace(key, std::move(glyph)).first->second;
   }
 
-  SDL_Texture* Page(int index) const { return pages_[index]; }
   size_t Count() const { return glyphs_.size(); }
 
  private:
-  void Rasterise(ui::Font& font, char32_t code, Glyph& glyph) {
+  static void Rasterise(ui::Font& font, char32_t code, Glyph& glyph) {
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(font.Handle(), code, &minx, &maxx, &miny, &maxy, &advance) != 0) return;
     SDL_Surface* rendered =
@@ -89,70 +95,57 @@ class GlyphAtlas {
     SDL_FreeSurface(rendered);
     if (!rgba) return;
     int w = rgba->w, h = rgba->h;
-    if (w > 0 && h > 0 && w < kPageSize && h < kPageSize && Place(w, h, glyph)) {
-      SDL_UpdateTexture(pages_[glyph.page], &glyph.source, rgba->pixels, rgba->pitch);
+    if (w > 0 && h > 0) {
+      glyph.coverage.resize(static_cast<size_t>(w) * h);
+      SDL_LockSurface(rgba);
+      for (int y = 0; y < h; ++y) {
+        const auto* row =
+            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+        for (int x = 0; x < w; ++x) glyph.coverage[static_cast<size_t>(y) * w + x] = row[x * 4 + 3];
+      }
+      SDL_UnlockSurface(rgba);
+      glyph.width = w;
+      glyph.height = h;
       glyph.left = std::min(0, minx);
       glyph.top = font.Metrics().ascent;
     }
     SDL_FreeSurface(rgba);
   }
 
-  bool Place(int w, int h, Glyph& glyph) {
-    if (pages_.empty() || shelf_x_ + w > kPageSize) {
-      shelf_y_ += shelf_h_ + 1;
-      shelf_x_ = 0;
-      shelf_h_ = 0;
-    }
-    if (pages_.empty() || shelf_y_ + h > kPageSize) {
-      if (!NewPage()) return false;
-    }
-    glyph.page = static_cast<int>(pages_.size()) - 1;
-    glyph.source = SDL_Rect{shelf_x_, shelf_y_, w, h};
-    shelf_x_ += w + 1;
-    shelf_h_ = std::max(shelf_h_, h);
-    return true;
-  }
-
-  bool NewPage() {
-    SDL_Texture* page = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                          SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
-    if (!page) return false;
-    // Start from transparent pixels: the gaps between glyphs are sampled at
-    // their edges.
-    std::vector<uint8_t> clear(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
-    SDL_UpdateTexture(page, nullptr, clear.data(), kPageSize * 4);
-    SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(page, SDL_ScaleModeLinear);
-    pages_.push_back(page);
-    shelf_x_ = shelf_y_ = shelf_h_ = 0;
-    return true;
-  }
-
-  void Clear() {
-    for (auto* page : pages_) SDL_DestroyTexture(page);
-    pages_.clear();
-    glyphs_.clear();
-    shelf_x_ = shelf_y_ = shelf_h_ = 0;
-  }
-
-  SDL_Renderer* renderer_;
-  std::vector<SDL_Texture*> pages_;
   std::unordered_map<GlyphKey, Glyph, GlyphKeyHash> glyphs_;
-  int shelf_x_ = 0, shelf_y_ = 0, shelf_h_ = 0;
+  size_t bytes_ = 0;
+};
+
+// A label's text drawn into a texture of its own, in the label's colours,
+// kept while the label's revision and pixel size stay the same.
+struct TextRunTexture {
+  uint64_t revision = 0;
+  int pixels = 0;
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  // The texture's top-left corner in texels of the label's local space
+  // (x right, y down), and local units per texel.
+  int x = 0, y = 0;
+  float units_per_texel = 1;
+  int glyphs = 0;
+  uint64_t drawn = 0;
 };
 
 }  // namespace
 
 class SdlRenderer::Impl : public ui::MeshSink {
  public:
-  explicit Impl(SDL_Renderer* renderer) : renderer_(renderer), atlas_(renderer) {}
+  explicit Impl(SDL_Renderer* renderer) : renderer_(renderer) {}
   ~Impl() override {
     for (auto& [id, entry] : textures_) SDL_DestroyTexture(entry.texture);
+    for (auto& [id, run] : runs_)
+      if (run.texture) SDL_DestroyTexture(run.texture);
   }
 
   void Draw() {
     stats_ = {};
-    atlas_.StartFrame();
+    ++draws_;
+    glyphs_.StartFrame();
     DropDeadTextures();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -173,6 +166,7 @@ class SdlRenderer::Impl : public ui::MeshSink {
     context_ = nullptr;
     Flush();
     SetClip(std::nullopt);
+    DropUndrawnRuns();
   }
 
   void AddQuad(const ui::Corners& corners, Color color, const std::shared_ptr<ui::Texture>& texture,
@@ -183,6 +177,20 @@ class SdlRenderer::Impl : public ui::MeshSink {
       if (!sdl_texture) return;
     }
     ++stats_.quads;
+    const auto& m = context_->world;
+    bool rectangle = corners[0].x == corners[1].x && corners[1].y == corners[2].y &&
+                     corners[2].x == corners[3].x && corners[3].y == corners[0].y;
+    if (sdl_texture && rectangle && !(m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0)) {
+      float tw = static_cast<float>(texture->Width()), th = static_cast<float>(texture->Height());
+      SDL_Rect source{static_cast<int>(std::lround(uv.x * tw)),
+                      static_cast<int>(std::lround(uv.y * th)),
+                      static_cast<int>(std::lround(uv.width * tw)),
+                      static_cast<int>(std::lround(uv.height * th))};
+      if (source.w > 0 && source.h > 0 &&
+          CopyTurned(sdl_texture, &source, corners[0].x, corners[2].x, corners[0].y, corners[2].y,
+                     color))
+        return;
+    }
     const SDL_FPoint coords[4] = {{uv.x, uv.y + uv.height},
                                   {uv.x, uv.y},
                                   {uv.x + uv.width, uv.y},
@@ -190,30 +198,24 @@ class SdlRenderer::Impl : public ui::MeshSink {
     Push(sdl_texture, corners, color, coords);
   }
 
-  void AddGlyph(ui::FontStyle style, float font_size, char32_t code, Vector2 origin,
-                Color color) override {
+  void AddText(const ui::TextRun& run) override {
+    const auto& layout = run.layout;
     float scale = context_->world.UniformScale();
-    int pixels = static_cast<int>(std::lround(font_size * scale));
-    if (pixels < 1) return;
-    pixels = std::min(pixels, 512);
-    const Glyph* glyph = atlas_.Get(style, pixels, code);
-    if (!glyph || glyph->page < 0) return;
-    ++stats_.glyphs;
-    // Local units per bitmap pixel, so the bitmap covers what the layout
-    // measured at the label's own size.
-    float f = font_size / static_cast<float>(pixels);
-    float x0 = origin.x + glyph->left * f;
-    float x1 = x0 + glyph->source.w * f;
-    float y1 = origin.y + glyph->top * f;
-    float y0 = y1 - glyph->source.h * f;
-    const ui::Corners corners = {Vector2{x0, y0}, Vector2{x0, y1}, Vector2{x1, y1},
-                                 Vector2{x1, y0}};
-    float u0 = glyph->source.x / static_cast<float>(kPageSize);
-    float v0 = glyph->source.y / static_cast<float>(kPageSize);
-    float u1 = (glyph->source.x + glyph->source.w) / static_cast<float>(kPageSize);
-    float v1 = (glyph->source.y + glyph->source.h) / static_cast<float>(kPageSize);
-    const SDL_FPoint coords[4] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
-    Push(atlas_.Page(glyph->page), corners, color, coords);
+    int pixels = static_cast<int>(std::lround(layout.font_size * scale));
+    if (pixels >= 1) {
+      pixels = std::min(pixels, 512);
+      TextRunTexture& entry = runs_[run.id];
+      if (entry.revision != run.revision || entry.pixels != pixels ||
+          (!entry.texture && entry.glyphs))
+        MakeRun(run, pixels, entry);
+      entry.drawn = draws_;
+      stats_.glyphs += entry.glyphs;
+      if (entry.texture) DrawRun(entry, run.tint);
+    }
+    for (const auto& u : layout.underlines) {
+      ui::Rect bar{u.x0, u.y - u.thickness, u.x1 - u.x0, u.thickness};
+      AddQuad(ui::RectCorners(bar), ui::Multiply(u.color, run.tint), nullptr, {0, 0, 1, 1});
+    }
   }
 
   Screenshot Read() {
@@ -231,15 +233,193 @@ class SdlRenderer::Impl : public ui::MeshSink {
 
   SDL_Renderer* renderer_;
   Stats stats_;
-  GlyphAtlas atlas_;
+  GlyphCache glyphs_;
 
   struct UploadedTexture {
     std::weak_ptr<ui::Texture> source;
     SDL_Texture* texture = nullptr;
   };
   std::unordered_map<uint64_t, UploadedTexture> textures_;
+  std::unordered_map<uint64_t, TextRunTexture> runs_;
 
  private:
+  // Puts the run's glyphs together in one picture, each in its character's
+  // colour; the tint and the groups' opacity are applied when it is drawn.
+  void MakeRun(const ui::TextRun& run, int pixels, TextRunTexture& entry) {
+    const auto& layout = run.layout;
+    float f = layout.font_size / static_cast<float>(pixels);
+    struct Placed {
+      const Glyph* glyph;
+      int x, y;
+      Color color;
+    };
+    std::vector<Placed> placed;
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+    for (const auto& c : layout.characters) {
+      if (!c.visible || c.color.a <= 0) continue;
+      const Glyph& glyph = glyphs_.Get(layout.style, pixels, c.code);
+      if (!glyph.Ink()) continue;
+      // Texels with y down; each glyph lands on the texel nearest to where
+      // the layout puts it.
+      int x = static_cast<int>(std::lround((c.origin.x + c.glyph_offset) / f)) + glyph.left;
+      int y = static_cast<int>(std::lround(-c.origin.y / f)) - glyph.top;
+      placed.push_back({&glyph, x, y, c.color});
+      x0 = std::min(x0, x);
+      y0 = std::min(y0, y);
+      x1 = std::max(x1, x + glyph.width);
+      y1 = std::max(y1, y + glyph.height);
+    }
+    entry.revision = run.revision;
+    entry.pixels = pixels;
+    entry.glyphs = static_cast<int>(placed.size());
+    entry.units_per_texel = f;
+    if (placed.empty()) {
+      if (entry.texture) SDL_DestroyTexture(entry.texture);
+      entry.texture = nullptr;
+      entry.width = entry.height = 0;
+      return;
+    }
+    int w = x1 - x0, h = y1 - y0;
+    if (w > 8192 || h > 8192) {
+      core::Log::Error("A text run of " + std::to_string(w) + "x" + std::to_string(h) +
+                       " texels is too large to draw");
+      if (entry.texture) SDL_DestroyTexture(entry.texture);
+      entry.texture = nullptr;
+      entry.glyphs = 0;
+      return;
+    }
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 0);
+    for (const auto& p : placed) {
+      Uint8 r = ToByte(p.color.r), g = ToByte(p.color.g), b = ToByte(p.color.b);
+      int alpha = ToByte(p.color.a);
+      for (int gy = 0; gy < p.glyph->height; ++gy) {
+        const uint8_t* cover = p.glyph->coverage.data() + static_cast<size_t>(gy) * p.glyph->width;
+        uint8_t* out = rgba.data() + (static_cast<size_t>(p.y - y0 + gy) * w + (p.x - x0)) * 4;
+        for (int gx = 0; gx < p.glyph->width; ++gx, out += 4) {
+          int sa = (cover[gx] * alpha + 127) / 255;
+          if (sa == 0) continue;
+          int da = out[3];
+          if (da == 0) {
+            out[0] = r, out[1] = g, out[2] = b, out[3] = static_cast<uint8_t>(sa);
+            continue;
+          }
+          // Overlapping glyphs (kerned pairs, tight spacing): the later one
+          // over the earlier, in straight alpha.
+          int oa = sa + da * (255 - sa) / 255;
+          auto over = [&](uint8_t& d, int s) {
+            d = static_cast<uint8_t>((s * sa + d * da * (255 - sa) / 255) / oa);
+          };
+          over(out[0], r);
+          over(out[1], g);
+          over(out[2], b);
+          out[3] = static_cast<uint8_t>(oa);
+        }
+      }
+    }
+    if (entry.texture && (entry.width != w || entry.height != h)) {
+      SDL_DestroyTexture(entry.texture);
+      entry.texture = nullptr;
+    }
+    if (!entry.texture) {
+      entry.texture =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+      if (!entry.texture) {
+        core::Log::Error(std::string("Cannot make a text texture: ") + SDL_GetError());
+        entry.glyphs = 0;
+        return;
+      }
+      SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    }
+    SDL_UpdateTexture(entry.texture, nullptr, rgba.data(), w * 4);
+    ++stats_.text_uploads;
+    entry.width = w;
+    entry.height = h;
+    entry.x = x0;
+    entry.y = y0;
+  }
+
+  void DrawRun(const TextRunTexture& entry, Color tint) {
+    float f = entry.units_per_texel;
+    float left = entry.x * f, right = (entry.x + entry.width) * f;
+    float top = -entry.y * f, bottom = -(entry.y + entry.height) * f;
+    const auto& m = context_->world;
+    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+      // Upright: one copy, pixel for texel when the scale allows, which is
+      // the software renderer's fastest path.
+      Flush();
+      Vector2 corner = m.Apply({left, top});
+      float sx = m.a * f, sy = m.d * f;
+      float x = corner.x, y = height_ - corner.y;
+      SDL_SetTextureColorMod(entry.texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+      SDL_SetTextureAlphaMod(entry.texture, ToByte(tint.a * context_->alpha));
+      if (std::abs(sx - 1) < 1e-3f && std::abs(sy - 1) < 1e-3f) {
+        SDL_Rect to{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), entry.width,
+                    entry.height};
+        SDL_RenderCopy(renderer_, entry.texture, nullptr, &to);
+      } else {
+        SDL_FRect to{x, y, entry.width * sx, entry.height * sy};
+        SDL_RenderCopyF(renderer_, entry.texture, nullptr, &to);
+      }
+      ++stats_.batches;
+      return;
+    }
+    if (CopyTurned(entry.texture, nullptr, left, right, bottom, top, tint)) return;
+    // Skewed: two triangles like any other quad.
+    const ui::Corners corners = {Vector2{left, bottom}, Vector2{left, top}, Vector2{right, top},
+                                 Vector2{right, bottom}};
+    const SDL_FPoint coords[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    Push(entry.texture, corners, tint, coords);
+  }
+
+  // Copies a rectangle of the texture (all of it without one) onto the local
+  // rectangle under a world transform that turns and scales, mirrored or
+  // not; false for a skewed transform. The software renderer takes two
+  // triangles that make an upright rectangle on screen for a plain copy and
+  // loses a quarter or half turn of their texture, which this keeps.
+  bool CopyTurned(SDL_Texture* texture, const SDL_Rect* source, float left, float right,
+                  float bottom, float top, Color color) {
+    const auto& m = context_->world;
+    float det = m.a * m.d - m.b * m.c;
+    float spread = (std::abs(m.a) + std::abs(m.b)) * (std::abs(m.c) + std::abs(m.d));
+    if (det == 0 || std::abs(m.a * m.c + m.b * m.d) > 1e-5f * spread) return false;
+    // A mirrored transform is a mirrored texture turned and scaled.
+    float a = m.a, b = m.b;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    if (det < 0) {
+      a = -a;
+      b = -b;
+      flip = SDL_FLIP_HORIZONTAL;
+    }
+    Flush();
+    float sx = std::hypot(a, b), sy = std::hypot(m.c, m.d);
+    Vector2 centre = m.Apply({(left + right) * 0.5f, (top + bottom) * 0.5f});
+    float w = (right - left) * sx, h = (top - bottom) * sy;
+    SDL_FRect to{centre.x - w * 0.5f, height_ - centre.y - h * 0.5f, w, h};
+    // Counter-clockwise with y up is clockwise-negative for SDL.
+    double degrees = -std::atan2(b, a) * 180.0 / M_PI;
+    SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    SDL_SetTextureAlphaMod(texture, ToByte(color.a * context_->alpha));
+    SDL_RenderCopyExF(renderer_, texture, source, &to, degrees, nullptr, flip);
+    // Batched quads carry their colour in their vertices.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    ++stats_.batches;
+    return true;
+  }
+
+  // A run no label drew in this frame is let go with its texture.
+  void DropUndrawnRuns() {
+    for (auto it = runs_.begin(); it != runs_.end();) {
+      if (it->second.drawn != draws_) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = runs_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
   SDL_Texture* Upload(const std::shared_ptr<ui::Texture>& texture) {
     if (auto it = textures_.find(texture->Id()); it != textures_.end()) return it->second.texture;
     SDL_Texture* uploaded =
@@ -317,6 +497,7 @@ class SdlRenderer::Impl : public ui::MeshSink {
   const ui::DrawContext* context_ = nullptr;
   std::optional<ui::Rect> clip_;
   float height_ = 0;
+  uint64_t draws_ = 0;
   SDL_Texture* batch_texture_ = nullptr;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
@@ -341,7 +522,10 @@ const SdlRenderer::Stats& SdlRenderer::LastFrame() const {
   return impl_->stats_;
 }
 size_t SdlRenderer::CachedGlyphs() const {
-  return impl_->atlas_.Count();
+  return impl_->glyphs_.Count();
+}
+size_t SdlRenderer::CachedTextRuns() const {
+  return impl_->runs_.size();
 }
 size_t SdlRenderer::CachedTextures() const {
   return impl_->textures_.size();

@@ -2,8 +2,12 @@
 // Draws the UI tree through an SDL_Renderer: every graphic of the active
 // canvases in draw order, as textured or coloured triangles (so rotation and
 // scale come for free), with the groups' opacity in the vertex colours.
-// Glyphs are rendered once per face, size and character into atlas pages;
-// pictures are uploaded once per texture and dropped when the texture goes.
+// Glyphs are rendered once per face, size and character into bitmaps in
+// memory; each label's text is put together from them into a texture of its
+// own, made again only when the label's layout, colours or pixel size change
+// and drawn as one picture tinted by the label's tint (one copy when upright),
+// and let go when the label is not drawn. Pictures are uploaded once per
+// texture and dropped when the texture goes.
 
 #include <memory>
 
@@ -31,11 +35,15 @@ class SdlRenderer final : public IRenderer {
   struct Stats {
     int graphics = 0;
     int quads = 0;
+    // Glyphs of the text runs drawn.
     int glyphs = 0;
     int batches = 0;
+    // Text runs put together and uploaded in this frame.
+    int text_uploads = 0;
   };
   const Stats& LastFrame() const;
   size_t CachedGlyphs() const;
+  size_t CachedTextRuns() const;
   size_t CachedTextures() const;
 
   SDL_Renderer* Handle() const;

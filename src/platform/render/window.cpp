@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/ui/redraw.hpp"
 #include "platform/ui/screen.hpp"
 
 namespace platform::render {
@@ -30,9 +31,6 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     if (error) *error = std::string("SDL renderer: ") + SDL_GetError();
     return nullptr;
   }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(window->sdl_renderer_, &info) == 0)
-    window->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   window->renderer_ = std::make_shared<SdlRenderer>(window->sdl_renderer_);
   return window;
 }
@@ -56,13 +54,6 @@ core::Vector2 Window::ToDrawable(int x, int y) const {
 void Window::SyncScreen() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(sdl_renderer_, &w, &h) == 0) ui::Screen::SetSize(w, h);
-}
-
-void Window::PaceFrame() {
-  Uint64 now = SDL_GetTicks64();
-  if (!vsync_ && last_frame_ms_ != 0 && now - last_frame_ms_ < 16)
-    SDL_Delay(static_cast<Uint32>(16 - (now - last_frame_ms_)));
-  last_frame_ms_ = SDL_GetTicks64();
 }
 
 void Window::PumpEvents(core::Engine& engine) {
@@ -103,9 +94,32 @@ void Window::HandleEvent(const SDL_Event& event, core::Engine& engine) {
       on_key_down_.Invoke(KeyPress{SDL_GetKeyName(event.key.keysym.sym), event.key.repeat != 0});
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SetFocus(true);
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SetFocus(false);
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreen();
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          engine.SetFocus(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          engine.SetFocus(false);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          SyncScreen();
+          ui::RequestRedraw();
+          break;
+        // What was on the window may be gone: it is drawn again even where
+        // nothing in the UI changed.
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          ui::RequestRedraw();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      ui::RequestRedraw();
       break;
     default:
       break;

@@ -2,9 +2,12 @@
 // The desktop window: an SDL window with its renderer and the UI renderer on
 // it. It feeds the engine: the mouse as the single finger (pointer position
 // in drawable pixels, primary button, cursor visibility), the drawable size as
-// the UI's screen, focus and the close button. With SDL_VIDEODRIVER set to
-// "dummy" or "offscreen" and SDL_RENDER_DRIVER to "software" it works without
-// a display, which tests use to read frames back.
+// the UI's screen, focus and the close button; a window uncovered, restored or
+// resized asks the UI for a new frame; key presses go to whoever listens to
+// OnKeyDown. With SDL_VIDEODRIVER set to "dummy" or "offscreen" and
+// SDL_RENDER_DRIVER to "software" it works without a display, which tests use
+// to read frames back. The frame loop paces itself (see core::Engine), so the
+// window neither trusts nor needs the renderer's vsync for that.
 
 #include <memory>
 #include <string>
@@ -48,9 +51,6 @@ class Window {
   void HandleEvent(const SDL_Event& event, core::Engine& engine);
   // Reports the renderer's output size as the UI's screen.
   void SyncScreen();
-  // Without vsync, sleeps out the rest of a 60th of a second since the last
-  // call, so an idle frame loop does not spin.
-  void PaceFrame();
 
   // Told every key press as HandleEvent takes it.
   core::Event<const KeyPress&>& OnKeyDown() { return on_key_down_; }
@@ -66,8 +66,6 @@ class Window {
   struct SDL_Renderer* sdl_renderer_ = nullptr;
   std::shared_ptr<SdlRenderer> renderer_;
   int cursor_shown_ = -1;
-  bool vsync_ = false;
-  unsigned long long last_frame_ms_ = 0;
   core::Event<const KeyPress&> on_key_down_;
 };
 

@@ -1,8 +1,15 @@
 #include "platform/ui/camera.hpp"
 
+#include "platform/ui/ui_component.hpp"
 #include "platform/ui/ui_context.hpp"
 
 namespace platform::ui {
+
+void Camera::SetBackgroundColor(core::Color color) {
+  if (color == background_) return;
+  background_ = color;
+  detail::MarkVisual();
+}
 
 std::shared_ptr<Camera> Camera::Main() {
   auto& context = detail::UiContext::Current();

@@ -13,7 +13,7 @@ namespace platform::ui {
 class Camera : public core::Component {
  public:
   core::Color BackgroundColor() const { return background_; }
-  void SetBackgroundColor(core::Color color) { background_ = color; }
+  void SetBackgroundColor(core::Color color);
   float OrthographicSize() const { return orthographic_size_; }
   void SetOrthographicSize(float size) { orthographic_size_ = size; }
 

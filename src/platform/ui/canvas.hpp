@@ -17,7 +17,11 @@ namespace platform::ui {
 class Canvas : public UiBehaviour {
  public:
   int SortOrder() const { return sort_order_; }
-  void SetSortOrder(int order) { sort_order_ = order; }
+  void SetSortOrder(int order) {
+    if (order == sort_order_) return;
+    sort_order_ = order;
+    detail::MarkHit();
+  }
   // Screen pixels per UI unit.
   float ScaleFactor() const { return scale_factor_; }
   // True when no enabled canvas sits above it.

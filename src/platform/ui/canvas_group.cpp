@@ -6,7 +6,10 @@
 namespace platform::ui {
 
 void CanvasGroup::SetAlpha(float alpha) {
-  alpha_ = std::isnan(alpha) ? 0 : std::clamp(alpha, 0.0f, 1.0f);
+  float value = std::isnan(alpha) ? 0 : std::clamp(alpha, 0.0f, 1.0f);
+  if (value == alpha_) return;
+  alpha_ = value;
+  detail::MarkVisual();
 }
 
 namespace {

@@ -20,7 +20,11 @@ class CanvasGroup : public UiComponent {
   bool Interactable() const { return interactable_; }
   void SetInteractable(bool on) { interactable_ = on; }
   bool BlocksRaycasts() const { return blocks_raycasts_; }
-  void SetBlocksRaycasts(bool on) { blocks_raycasts_ = on; }
+  void SetBlocksRaycasts(bool on) {
+    if (on == blocks_raycasts_) return;
+    blocks_raycasts_ = on;
+    detail::MarkHit();
+  }
 
  private:
   float alpha_ = 1;

@@ -16,8 +16,16 @@ class ContentSizeFitter : public UiBehaviour, public ILayoutController {
 
   FitMode HorizontalFit() const { return horizontal_; }
   FitMode VerticalFit() const { return vertical_; }
-  void SetHorizontalFit(FitMode mode) { horizontal_ = mode; }
-  void SetVerticalFit(FitMode mode) { vertical_ = mode; }
+  void SetHorizontalFit(FitMode mode) {
+    if (mode == horizontal_) return;
+    horizontal_ = mode;
+    if (auto owner = Owner()) detail::MarkLayout(*owner);
+  }
+  void SetVerticalFit(FitMode mode) {
+    if (mode == vertical_) return;
+    vertical_ = mode;
+    if (auto owner = Owner()) detail::MarkLayout(*owner);
+  }
 
   void SetLayoutHorizontal() override { Fit(Axis::Horizontal, horizontal_); }
   void SetLayoutVertical() override { Fit(Axis::Vertical, vertical_); }

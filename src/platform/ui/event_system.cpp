@@ -62,6 +62,7 @@ void EventSystem::OnEnable() {
   // A button still held from before does not become a press.
   was_down_ = core::Engine::Current().Pointer().primary_down;
   has_position_ = false;
+  has_raycast_ = false;
 }
 
 void EventSystem::OnDisable() {
@@ -71,6 +72,7 @@ void EventSystem::OnDisable() {
 
 void EventSystem::OnDestroy() {
   pointer_ = PointerEventData();
+  has_raycast_ = false;
   selected_.reset();
   last_press_.reset();
 }
@@ -89,6 +91,7 @@ void EventSystem::DropPointer() {
   last_press_.reset();
   UpdateHover(nullptr);
   pointer_.pointer_current_raycast = {};
+  has_raycast_ = false;
 }
 
 void EventSystem::Process() {
@@ -99,8 +102,16 @@ void EventSystem::Process() {
   pointer_.position = position;
   has_position_ = true;
 
-  auto hit = RaycastTopmost(position);
-  pointer_.pointer_current_raycast = hit ? *hit : RaycastResult{nullptr, nullptr, position};
+  // The tree is hit-tested again only when the pointer moved or something
+  // changed that can move what lies under it.
+  uint64_t version = detail::UiContext::Current().hit_version;
+  if (!has_raycast_ || position != raycast_position_ || version != raycast_version_) {
+    auto hit = RaycastTopmost(position);
+    pointer_.pointer_current_raycast = hit ? *hit : RaycastResult{nullptr, nullptr, position};
+    has_raycast_ = true;
+    raycast_position_ = position;
+    raycast_version_ = version;
+  }
   auto over = pointer_.pointer_current_raycast.game_object;
 
   bool down = state.primary_down;

@@ -7,8 +7,10 @@
 // object. Switching the component off switches all UI pointer input off: the
 // hovered objects get their exit, the press in progress is dropped without
 // an up or a click, and a button held down across the switch does not count
-// as a new press.
+// as a new press. The tree is hit-tested only when the pointer moved or the
+// tree changed since the last time.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/game_object.hpp"
@@ -57,6 +59,10 @@ class EventSystem : public core::Component {
   PointerEventData pointer_;
   bool was_down_ = false;
   bool has_position_ = false;
+  // Where and against which state of the tree the last hit-test ran.
+  bool has_raycast_ = false;
+  Vector2 raycast_position_;
+  uint64_t raycast_version_ = 0;
   float drag_threshold_ = 10;
   std::weak_ptr<core::GameObject> selected_;
   bool selecting_ = false;

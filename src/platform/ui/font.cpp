@@ -97,8 +97,21 @@ Font* FontLibrary::Get(FontStyle style, int pixel_size) {
 }
 
 std::string FontLibrary::PathOf(FontStyle style) {
-  return std::string(kFontFolder) +
-         (style == FontStyle::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+  const char* file = "DejaVuSans.ttf";
+  switch (style) {
+    case FontStyle::Bold:
+      file = "DejaVuSans-Bold.ttf";
+      break;
+    case FontStyle::Italic:
+      file = "DejaVuSans-Oblique.ttf";
+      break;
+    case FontStyle::BoldItalic:
+      file = "DejaVuSans-BoldOblique.ttf";
+      break;
+    case FontStyle::Normal:
+      break;
+  }
+  return std::string(kFontFolder) + file;
 }
 
 }  // namespace platform::ui

@@ -1,6 +1,7 @@
 #pragma once
-// The fonts of the UI: the system DejaVu faces through SDL_ttf, one open face
-// per style and pixel size, kept for the process. Metrics are whole pixels at
+// The fonts of the UI: the system DejaVu Sans faces (regular, bold and their
+// oblique forms for italic) through SDL_ttf, one open face per style and pixel
+// size, kept for the process. Metrics are whole pixels at
 // the face's size, as the font's hinting gives them.
 
 #include <cstdint>
@@ -12,7 +13,7 @@ struct _TTF_Font;
 
 namespace platform::ui {
 
-enum class FontStyle { Normal, Bold };
+enum class FontStyle { Normal, Bold, Italic, BoldItalic };
 
 struct FontMetrics {
   int ascent = 0;   // above the baseline

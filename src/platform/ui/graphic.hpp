@@ -3,14 +3,28 @@
 // describes itself in its rectangle's local space through a MeshSink; the
 // renderer places that in the world and applies the groups' opacity.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/ui/font.hpp"
 #include "platform/ui/geometry.hpp"
+#include "platform/ui/text_layout.hpp"
 #include "platform/ui/texture.hpp"
 #include "platform/ui/ui_behaviour.hpp"
 
 namespace platform::ui {
+
+// A label's text as laid out: its characters (drawn where visible, in their
+// colours) and underlines, with a tint multiplied into all of them. The id
+// names the label for the whole process; the revision changes whenever the
+// layout or its colours do, so a sink may keep what it made of a run while
+// both stay the same.
+struct TextRun {
+  const TextLayout& layout;
+  Color tint;
+  uint64_t id = 0;
+  uint64_t revision = 0;
+};
 
 class MeshSink {
  public:
@@ -21,9 +35,7 @@ class MeshSink {
   virtual void AddQuad(const Corners& corners, Color color,
                        const std::shared_ptr<Texture>& texture = nullptr,
                        const Rect& uv = {0, 0, 1, 1}) = 0;
-  // One glyph of the face at font_size units, its origin on the baseline.
-  virtual void AddGlyph(FontStyle style, float font_size, char32_t code, Vector2 origin,
-                        Color color) = 0;
+  virtual void AddText(const TextRun& run) = 0;
 };
 
 class Graphic : public UiBehaviour {
@@ -31,14 +43,30 @@ class Graphic : public UiBehaviour {
   Graphic* AsGraphic() override { return this; }
 
   Color GetColor() const { return color_; }
-  void SetColor(Color color) { color_ = color; }
+  void SetColor(Color color) {
+    if (color == color_) return;
+    color_ = color;
+    SetVerticesDirty();
+  }
   // A second colour multiplied in, owned by the selectable that targets this
   // graphic, so its state tint and the graphic's own colour never fight.
   Color Tint() const { return tint_; }
-  void SetTint(Color tint) { tint_ = tint; }
+  void SetTint(Color tint) {
+    if (tint == tint_) return;
+    tint_ = tint;
+    SetVerticesDirty();
+  }
   // Whether pointer hit-testing considers this graphic.
   bool RaycastTarget() const { return raycast_target_; }
-  void SetRaycastTarget(bool on) { raycast_target_ = on; }
+  void SetRaycastTarget(bool on) {
+    if (on == raycast_target_) return;
+    raycast_target_ = on;
+    detail::MarkHit();
+  }
+  // Asks for the next frame to be drawn. The setters here call it; a graphic
+  // whose Populate reads state of its own calls it when that state changes,
+  // since a frame where nothing was marked is not drawn.
+  void SetVerticesDirty() const { detail::MarkVisual(); }
 
   Color DrawColor() const { return Multiply(color_, tint_); }
 

@@ -1,6 +1,8 @@
 #pragma once
-// Image: a sprite stretched over its rectangle and tinted by its colour, or a
-// plain coloured rectangle without a sprite.
+// Image: a sprite over its rectangle, tinted by its colour, or a plain
+// coloured rectangle without a sprite. A simple image stretches the whole
+// sprite; a sliced one keeps the sprite's border at its own size (its corners
+// stay round at any size) and stretches only the edges between and the centre.
 
 #include <memory>
 
@@ -9,12 +11,26 @@
 
 namespace platform::ui {
 
+enum class ImageType { Simple, Sliced };
+
 class Image : public Graphic, public ILayoutElement {
  public:
   ILayoutElement* AsLayoutElement() override { return this; }
 
   const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
-  void SetSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
+  // A new sprite can change the preferred size, so it marks the layout.
+  void SetSprite(std::shared_ptr<Sprite> sprite);
+  ImageType Type() const { return type_; }
+  void SetType(ImageType type) {
+    if (type == type_) return;
+    type_ = type;
+    SetVerticesDirty();
+  }
+  // Sprite pixels per unit of the rectangle for a sliced image's border: 1
+  // draws a border of 20 pixels 20 units wide, 0.5 draws it 40 units wide.
+  float PixelsPerUnitMultiplier() const { return pixels_per_unit_; }
+  // Values of 0.01 and below count as 0.01.
+  void SetPixelsPerUnitMultiplier(float multiplier);
   // Sizes the rectangle to the sprite's pixels.
   void SetNativeSize();
 
@@ -26,7 +42,11 @@ class Image : public Graphic, public ILayoutElement {
   int LayoutPriority() const override { return 0; }
 
  private:
+  void PopulateSliced(MeshSink& sink, const Rect& rect) const;
+
   std::shared_ptr<Sprite> sprite_;
+  ImageType type_ = ImageType::Simple;
+  float pixels_per_unit_ = 1;
 };
 
 }  // namespace platform::ui

@@ -11,7 +11,8 @@ namespace platform::ui {
 namespace {
 
 // Draws the field's caret; it sits on a child of the text label that covers
-// the label exactly, so both share one local space.
+// the label exactly, so both share one local space. It asks for a frame each
+// time the blink shows or hides the caret.
 class CaretGraphic : public Graphic {
  public:
   explicit CaretGraphic(std::weak_ptr<InputField> field) : field_(std::move(field)) {
@@ -22,9 +23,17 @@ class CaretGraphic : public Graphic {
     if (!field || !field->IsAlive() || !field->CaretVisibleNow()) return;
     sink.AddQuad(RectCorners(field->CaretLocalRect()), Multiply(field->CaretColor(), Tint()));
   }
+  void Update() override {
+    auto field = field_.lock();
+    bool shown = field && field->IsAlive() && field->CaretVisibleNow();
+    if (shown == shown_) return;
+    shown_ = shown;
+    SetVerticesDirty();
+  }
 
  private:
   std::weak_ptr<InputField> field_;
+  bool shown_ = false;
 };
 
 }  // namespace
@@ -56,12 +65,17 @@ void InputField::SetTextComponent(const std::shared_ptr<Label>& label) {
 
 void InputField::SetStringPosition(int position) {
   int clamped = std::clamp(position, 0, TextLength());
-  if (clamped != string_position_) RestartBlink();
+  if (clamped == string_position_) return;
+  RestartBlink();
   string_position_ = clamped;
+  detail::MarkVisual();
 }
 
 void InputField::SetCaretWidth(int width) {
-  caret_width_ = std::max(width, 1);
+  width = std::max(width, 1);
+  if (width == caret_width_) return;
+  caret_width_ = width;
+  detail::MarkVisual();
 }
 
 void InputField::RestartBlink() {
@@ -73,10 +87,13 @@ void InputField::ActivateInputField() {
   focused_ = true;
   RestartBlink();
   EnsureCaret();
+  detail::MarkVisual();
 }
 
 void InputField::DeactivateInputField() {
+  if (!focused_) return;
   focused_ = false;
+  detail::MarkVisual();
 }
 
 bool InputField::CaretVisibleNow() const {

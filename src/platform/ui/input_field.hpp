@@ -31,7 +31,11 @@ class InputField : public Selectable {
   int CaretWidth() const { return caret_width_; }
   void SetCaretWidth(int width);
   Color CaretColor() const { return caret_color_; }
-  void SetCaretColor(Color color) { caret_color_ = color; }
+  void SetCaretColor(Color color) {
+    if (color == caret_color_) return;
+    caret_color_ = color;
+    detail::MarkVisual();
+  }
   // Blinks per second; 0 keeps the caret on.
   float CaretBlinkRate() const { return caret_blink_rate_; }
   void SetCaretBlinkRate(float rate) { caret_blink_rate_ = rate; }

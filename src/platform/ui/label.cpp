@@ -1,24 +1,73 @@
 #include "platform/ui/label.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 
 namespace platform::ui {
 
-Label::Label() {
+namespace {
+uint64_t NextRunId() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
+}
+}  // namespace
+
+Label::Label() : run_id_(NextRunId()) {
   SetColor({0, 0, 0, 1});
 }
 
+void Label::Changed(bool size) {
+  auto owner = size ? Owner() : nullptr;
+  if (owner)
+    detail::MarkLayout(*owner);
+  else
+    SetVerticesDirty();
+}
+
 void Label::SetText(std::string text) {
+  if (text == text_) return;
   text_ = std::move(text);
+  Changed(true);
 }
 
 void Label::SetFontSize(float size) {
-  settings_.font_size = std::max(size, 0.0f);
+  size = std::max(size, 0.0f);
+  if (size == settings_.font_size) return;
+  settings_.font_size = size;
+  Changed(true);
+}
+
+void Label::SetFontStyle(FontStyle style) {
+  if (style == settings_.style) return;
+  settings_.style = style;
+  Changed(true);
+}
+
+void Label::SetWordWrap(bool on) {
+  if (on == settings_.word_wrap) return;
+  settings_.word_wrap = on;
+  Changed(true);
+}
+
+void Label::SetRichText(bool on) {
+  if (on == settings_.rich_text) return;
+  settings_.rich_text = on;
+  Changed(true);
+}
+
+void Label::SetCharacterSpacing(float spacing) {
+  spacing = std::isfinite(spacing) ? spacing : 0;
+  if (spacing == settings_.character_spacing) return;
+  settings_.character_spacing = spacing;
+  Changed(true);
 }
 
 void Label::SetAlignment(HorizontalAlignment horizontal, VerticalAlignment vertical) {
+  if (horizontal == settings_.horizontal && vertical == settings_.vertical) return;
   settings_.horizontal = horizontal;
   settings_.vertical = vertical;
+  Changed(false);
 }
 
 const TextLayout& Label::LayoutIn(const Rect& rect) const {
@@ -32,10 +81,12 @@ const TextLayout& Label::LayoutIn(const Rect& rect) const {
     layout_rect_ = rect;
     layout_color_ = GetColor();
     layout_valid_ = true;
+    ++layout_revision_;
   } else if (!(layout_color_ == GetColor())) {
     // A colour change (a tween, a theme) only recolours.
     Recolor(layout_, GetColor());
     layout_color_ = GetColor();
+    ++layout_revision_;
   }
   return layout_;
 }
@@ -55,16 +106,7 @@ int Label::CharacterIndexAt(Vector2 local_point) const {
 
 void Label::Populate(MeshSink& sink, const Rect& rect) const {
   const auto& layout = LayoutIn(rect);
-  Color tint = Tint();
-  for (const auto& c : layout.characters) {
-    if (!c.visible || c.color.a <= 0) continue;
-    sink.AddGlyph(layout.style, layout.font_size, c.code, {c.origin.x + c.glyph_offset, c.origin.y},
-                  Multiply(c.color, tint));
-  }
-  for (const auto& u : layout.underlines) {
-    Rect bar{u.x0, u.y - u.thickness, u.x1 - u.x0, u.thickness};
-    sink.AddQuad(RectCorners(bar), Multiply(u.color, tint));
-  }
+  sink.AddText(TextRun{layout, Tint(), run_id_, layout_revision_});
 }
 
 float Label::PreferredWidth() const {

@@ -22,14 +22,18 @@ class Label : public Graphic, public ILayoutElement {
   float FontSize() const { return settings_.font_size; }
   void SetFontSize(float size);
   FontStyle Style() const { return settings_.style; }
-  void SetFontStyle(FontStyle style) { settings_.style = style; }
+  void SetFontStyle(FontStyle style);
   HorizontalAlignment HAlign() const { return settings_.horizontal; }
   VerticalAlignment VAlign() const { return settings_.vertical; }
   void SetAlignment(HorizontalAlignment horizontal, VerticalAlignment vertical);
   bool WordWrap() const { return settings_.word_wrap; }
-  void SetWordWrap(bool on) { settings_.word_wrap = on; }
+  void SetWordWrap(bool on);
   bool RichText() const { return settings_.rich_text; }
-  void SetRichText(bool on) { settings_.rich_text = on; }
+  void SetRichText(bool on);
+  // Extra room between neighbouring characters, in reference units; it moves
+  // the characters, the caret positions and the line breaks.
+  float CharacterSpacing() const { return settings_.character_spacing; }
+  void SetCharacterSpacing(float spacing);
 
   // The text laid out in the current rectangle.
   const TextLayout& Layout() const;
@@ -40,6 +44,8 @@ class Label : public Graphic, public ILayoutElement {
   // The caret index nearest to a local point.
   int CharacterIndexAt(Vector2 local_point) const;
 
+  // Hands the laid-out text to the sink as one run, which a renderer may keep
+  // drawn while the run's revision stays the same.
   void Populate(MeshSink& sink, const Rect& rect) const override;
 
   // Unwrapped width of the longest line; height of the text wrapped in the
@@ -50,6 +56,9 @@ class Label : public Graphic, public ILayoutElement {
 
  private:
   const TextLayout& LayoutIn(const Rect& rect) const;
+  // After a change of the text or a setting: the layout when it can change
+  // the label's size, the frame otherwise.
+  void Changed(bool size);
 
   std::string text_;
   TextSettings settings_;
@@ -60,6 +69,9 @@ class Label : public Graphic, public ILayoutElement {
   mutable TextSettings layout_settings_;
   mutable Rect layout_rect_;
   mutable Color layout_color_;
+  // Counted up whenever the layout is made again or recoloured.
+  mutable uint64_t layout_revision_ = 0;
+  const uint64_t run_id_;
 
   mutable float measured_width_ = 0;
   mutable bool measured_valid_ = false;

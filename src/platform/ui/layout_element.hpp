@@ -42,14 +42,15 @@ class LayoutElement : public UiComponent, public ILayoutElement {
   ILayoutElement* AsLayoutElement() override { return this; }
   bool IgnoresLayout() const override { return ignore_layout_; }
 
+  // Each setter that changes a value marks the object's layout.
   bool IgnoreLayout() const { return ignore_layout_; }
-  void SetIgnoreLayout(bool on) { ignore_layout_ = on; }
-  void SetMinWidth(float v) { min_width_ = v; }
-  void SetMinHeight(float v) { min_height_ = v; }
-  void SetPreferredWidth(float v) { preferred_width_ = v; }
-  void SetPreferredHeight(float v) { preferred_height_ = v; }
-  void SetFlexibleWidth(float v) { flexible_width_ = v; }
-  void SetFlexibleHeight(float v) { flexible_height_ = v; }
+  void SetIgnoreLayout(bool on) { Change(ignore_layout_, on); }
+  void SetMinWidth(float v) { Change(min_width_, v); }
+  void SetMinHeight(float v) { Change(min_height_, v); }
+  void SetPreferredWidth(float v) { Change(preferred_width_, v); }
+  void SetPreferredHeight(float v) { Change(preferred_height_, v); }
+  void SetFlexibleWidth(float v) { Change(flexible_width_, v); }
+  void SetFlexibleHeight(float v) { Change(flexible_height_, v); }
 
   float MinWidth() const override { return min_width_; }
   float PreferredWidth() const override { return preferred_width_; }
@@ -59,6 +60,13 @@ class LayoutElement : public UiComponent, public ILayoutElement {
   float FlexibleHeight() const override { return flexible_height_; }
 
  private:
+  template <class T>
+  void Change(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    if (auto owner = Owner()) detail::MarkLayout(*owner);
+  }
+
   bool ignore_layout_ = false;
   float min_width_ = -1, min_height_ = -1;
   float preferred_width_ = -1, preferred_height_ = -1;

@@ -15,6 +15,42 @@ float Lerp(float a, float b, float t) {
 }
 }  // namespace
 
+void LayoutGroup::Changed() {
+  if (auto owner = Owner()) detail::MarkLayout(*owner);
+}
+
+void LayoutGroup::SetPadding(const RectOffset& padding) {
+  if (padding == padding_) return;
+  padding_ = padding;
+  Changed();
+}
+
+void LayoutGroup::SetChildAlignment(TextAnchor alignment) {
+  if (alignment == alignment_) return;
+  alignment_ = alignment;
+  Changed();
+}
+
+void LayoutGroup::SetSpacing(float spacing) {
+  if (spacing == spacing_) return;
+  spacing_ = spacing;
+  Changed();
+}
+
+void LayoutGroup::SetChildControlSize(bool width, bool height) {
+  if (width == control_width_ && height == control_height_) return;
+  control_width_ = width;
+  control_height_ = height;
+  Changed();
+}
+
+void LayoutGroup::SetChildForceExpand(bool width, bool height) {
+  if (width == expand_width_ && height == expand_height_) return;
+  expand_width_ = width;
+  expand_height_ = height;
+  Changed();
+}
+
 std::vector<RectTransform*> LayoutGroup::Children() const {
   std::vector<RectTransform*> out;
   auto owner = Owner();

@@ -18,6 +18,7 @@ struct RectOffset {
   float left = 0, right = 0, top = 0, bottom = 0;
   float Horizontal() const { return left + right; }
   float Vertical() const { return top + bottom; }
+  friend bool operator==(const RectOffset&, const RectOffset&) = default;
 };
 
 enum class TextAnchor {
@@ -37,24 +38,19 @@ class LayoutGroup : public UiBehaviour, public ILayoutElement, public ILayoutCon
   ILayoutElement* AsLayoutElement() override { return this; }
   ILayoutController* AsLayoutController() override { return this; }
 
+  // Each setting that changes marks the group's layout.
   const RectOffset& Padding() const { return padding_; }
-  void SetPadding(const RectOffset& padding) { padding_ = padding; }
+  void SetPadding(const RectOffset& padding);
   TextAnchor ChildAlignment() const { return alignment_; }
-  void SetChildAlignment(TextAnchor alignment) { alignment_ = alignment; }
+  void SetChildAlignment(TextAnchor alignment);
   float Spacing() const { return spacing_; }
-  void SetSpacing(float spacing) { spacing_ = spacing; }
+  void SetSpacing(float spacing);
   bool ChildControlWidth() const { return control_width_; }
   bool ChildControlHeight() const { return control_height_; }
-  void SetChildControlSize(bool width, bool height) {
-    control_width_ = width;
-    control_height_ = height;
-  }
+  void SetChildControlSize(bool width, bool height);
   bool ChildForceExpandWidth() const { return expand_width_; }
   bool ChildForceExpandHeight() const { return expand_height_; }
-  void SetChildForceExpand(bool width, bool height) {
-    expand_width_ = width;
-    expand_height_ = height;
-  }
+  void SetChildForceExpand(bool width, bool height);
 
   void CalculateLayoutInputHorizontal() override;
   void CalculateLayoutInputVertical() override;
@@ -82,6 +78,7 @@ class LayoutGroup : public UiBehaviour, public ILayoutElement, public ILayoutCon
   void SetChildrenAlongAxis(int axis);
   float StartOffset(int axis, float required_without_padding, const Rect& own) const;
   float AlignmentOnAxis(int axis) const;
+  void Changed();
   static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size);
 
   bool vertical_;

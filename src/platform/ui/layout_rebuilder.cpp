@@ -1,7 +1,10 @@
 #include "platform/ui/layout_rebuilder.hpp"
 
+#include <utility>
+
 #include "platform/ui/layout_element.hpp"
 #include "platform/ui/ui_component.hpp"
+#include "platform/ui/ui_context.hpp"
 
 namespace platform::ui {
 namespace {
@@ -54,15 +57,25 @@ void SetTopDown(const GameObject& object, bool horizontal) {
 
 }  // namespace
 
-void LayoutRebuilder::MarkLayoutForRebuild(const std::shared_ptr<RectTransform>&) {}
+void LayoutRebuilder::MarkLayoutForRebuild(const std::shared_ptr<RectTransform>& rect) {
+  if (rect && rect->IsAlive()) detail::MarkLayout(*rect, detail::LayoutChange::Size);
+}
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(const std::shared_ptr<RectTransform>& rect) {
   auto object = rect ? rect->Owner() : nullptr;
   if (!object || !object->IsAlive()) return;
-  CalculateBottomUp(*object, true);
-  SetTopDown(*object, true);
-  CalculateBottomUp(*object, false);
-  SetTopDown(*object, false);
+  detail::UiContext::Current().RebuildLayout(*object);
+}
+
+void detail::UiContext::RebuildLayout(const core::GameObject& root) {
+  // The rectangles the controllers set are the outcome of this rebuild, not
+  // new work for the next one.
+  bool outer = std::exchange(rebuilding_layout, true);
+  CalculateBottomUp(root, true);
+  SetTopDown(root, true);
+  CalculateBottomUp(root, false);
+  SetTopDown(root, false);
+  rebuilding_layout = outer;
 }
 
 }  // namespace platform::ui

@@ -1,10 +1,13 @@
 #pragma once
-// Layout passes. Every active canvas is laid out in each frame's layout phase:
-// sizes are gathered bottom-up and applied top-down, widths first, then
-// heights (a wrapped label's height depends on its width). A layout marked
-// for rebuilding is therefore rebuilt in the next layout phase with no
-// bookkeeping; ForceRebuildLayoutImmediate lays a subtree out at once, for
-// code that reads the sizes in the same frame.
+// Layout passes: sizes are gathered bottom-up and applied top-down, widths
+// first, then heights (a wrapped label's height depends on its width). The
+// layout phase of a frame rebuilds only the layouts marked since the last one:
+// the setters of rectangles, labels, images, layout groups, layout elements
+// and fitters mark them, and so do objects switched on or off, added, removed
+// or reordered, and components added, removed or switched. A mark rebuilds
+// the subtree of the topmost ancestor reached through parents with layout
+// groups. MarkLayoutForRebuild marks by hand; ForceRebuildLayoutImmediate lays
+// a subtree out at once, for code that reads the sizes in the same frame.
 
 #include <memory>
 

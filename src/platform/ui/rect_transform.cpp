@@ -8,16 +8,16 @@ Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) {
 }  // namespace
 
 void RectTransform::Stretch() {
-  anchor_min_ = {0, 0};
-  anchor_max_ = {1, 1};
-  anchored_position_ = {};
-  size_delta_ = {};
+  SetAnchors({0, 0}, {1, 1});
+  SetAnchoredPosition({});
+  SetSizeDelta({});
 }
 
 void RectTransform::Place(Vector2 anchor, Vector2 size, Vector2 anchored_position) {
-  anchor_min_ = anchor_max_ = pivot_ = anchor;
-  size_delta_ = size;
-  anchored_position_ = anchored_position;
+  SetAnchors(anchor, anchor);
+  SetPivot(anchor);
+  SetSizeDelta(size);
+  SetAnchoredPosition(anchored_position);
 }
 
 std::shared_ptr<RectTransform> RectTransform::ParentRectTransform() const {
@@ -59,10 +59,12 @@ Rect RectTransform::GetRect() const {
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   Vector2 span = ParentRect().Size();
+  Vector2 delta = size_delta_;
   if (axis == Axis::Horizontal)
-    size_delta_.x = size - span.x * (anchor_max_.x - anchor_min_.x);
+    delta.x = size - span.x * (anchor_max_.x - anchor_min_.x);
   else
-    size_delta_.y = size - span.y * (anchor_max_.y - anchor_min_.y);
+    delta.y = size - span.y * (anchor_max_.y - anchor_min_.y);
+  SetSizeDelta(delta);
 }
 
 Vector2 RectTransform::LocalPosition() const {
@@ -93,7 +95,7 @@ void RectTransform::SetPosition(Vector3 world) {
     parent_rect = parent->GetRect();
   }
   auto current = LocalToParentIn(parent_rect);
-  anchored_position_ = anchored_position_ + (target - Vector2{current.tx, current.ty});
+  SetAnchoredPosition(anchored_position_ + (target - Vector2{current.tx, current.ty}));
 }
 
 Vector2 RectTransform::TransformPoint(Vector2 local) const {

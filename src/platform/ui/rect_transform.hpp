@@ -6,6 +6,7 @@
 // reference point, and the size delta is what the rectangle adds to the span
 // between its anchors. World space is screen pixels, y up.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,9 @@
 #include "platform/ui/ui_component.hpp"
 
 namespace platform::ui {
+namespace detail {
+class UiContext;
+}
 
 enum class Axis { Horizontal = 0, Vertical = 1 };
 
@@ -30,17 +34,23 @@ class RectTransform : public UiComponent {
   // Degrees counter-clockwise about the screen's normal.
   float LocalRotation() const { return local_rotation_; }
 
-  void SetAnchorMin(Vector2 v) { anchor_min_ = v; }
-  void SetAnchorMax(Vector2 v) { anchor_max_ = v; }
+  // Each setter that changes a value marks the layout and the frame for
+  // drawing; setting what is already there changes nothing.
+  void SetAnchorMin(Vector2 v) { Change(anchor_min_, v, detail::LayoutChange::Size); }
+  void SetAnchorMax(Vector2 v) { Change(anchor_max_, v, detail::LayoutChange::Size); }
   void SetAnchors(Vector2 min, Vector2 max) {
-    anchor_min_ = min;
-    anchor_max_ = max;
+    SetAnchorMin(min);
+    SetAnchorMax(max);
   }
-  void SetPivot(Vector2 v) { pivot_ = v; }
-  void SetAnchoredPosition(Vector2 v) { anchored_position_ = v; }
-  void SetSizeDelta(Vector2 v) { size_delta_ = v; }
-  void SetLocalScale(Vector3 v) { local_scale_ = v; }
-  void SetLocalRotation(float degrees) { local_rotation_ = degrees; }
+  void SetPivot(Vector2 v) { Change(pivot_, v, detail::LayoutChange::Position); }
+  void SetAnchoredPosition(Vector2 v) {
+    Change(anchored_position_, v, detail::LayoutChange::Position);
+  }
+  void SetSizeDelta(Vector2 v) { Change(size_delta_, v, detail::LayoutChange::Size); }
+  void SetLocalScale(Vector3 v) { Change(local_scale_, v, detail::LayoutChange::Position); }
+  void SetLocalRotation(float degrees) {
+    Change(local_rotation_, degrees, detail::LayoutChange::Position);
+  }
   // Fills the parent: anchors at its corners, no offsets.
   void Stretch();
   // Anchors and pivot at one point of the parent (fractions), with a size.
@@ -72,7 +82,16 @@ class RectTransform : public UiComponent {
   Affine2D LocalToParentIn(const Rect& parent_rect) const;
 
  private:
+  friend class detail::UiContext;
+  friend void detail::MarkLayout(RectTransform& rect, detail::LayoutChange change);
+
   Rect ParentRect() const;
+  template <class T>
+  void Change(T& field, const T& value, detail::LayoutChange change) {
+    if (field == value) return;
+    field = value;
+    detail::MarkLayout(*this, change);
+  }
 
   Vector2 anchor_min_{0.5f, 0.5f};
   Vector2 anchor_max_{0.5f, 0.5f};
@@ -83,6 +102,8 @@ class RectTransform : public UiComponent {
   float local_rotation_ = 0;
   float z_ = 0;
 
+  // The kinds of change marked since the layout phase last looked.
+  uint8_t layout_marks_ = 0;
   mutable std::weak_ptr<RectTransform> parent_cache_;
   mutable const core::GameObject* parent_cache_object_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/screen.hpp"
 
+#include "platform/ui/ui_component.hpp"
 #include "platform/ui/ui_context.hpp"
 
 namespace platform::ui {
@@ -20,14 +21,18 @@ Rect Screen::SafeArea() {
 
 void Screen::SetSize(int width, int height) {
   auto& context = detail::UiContext::Current();
+  if (context.screen_width == width && context.screen_height == height) return;
   context.screen_width = width;
   context.screen_height = height;
+  detail::MarkHit();
 }
 
 void Screen::SetSafeArea(const Rect& area) {
   auto& context = detail::UiContext::Current();
+  if (context.safe_area_set && context.safe_area == area) return;
   context.safe_area = area;
   context.safe_area_set = true;
+  detail::MarkHit();
 }
 
 std::optional<std::pair<Vector2, Vector2>> SafeAreaAnchors(const Rect& safe, int width,

@@ -33,7 +33,8 @@ Color CharacterColor(const std::optional<Color>& tag, const std::optional<float>
 struct Measured {
   float advance = 0;
   float glyph_advance = 0;
-  // Kerning against the character before it, when both are proportional.
+  // Kerning against the character before it, when both are proportional,
+  // and the letter spacing before it; both only count inside a line.
   float kerning = 0;
 };
 
@@ -68,6 +69,7 @@ TextLayout LayoutText(std::string_view text, const TextSettings& settings, const
     m.advance = c.mspace > 0 ? c.mspace : m.glyph_advance;
     if (i > 0 && font && c.mspace <= 0 && chars[i - 1].mspace <= 0 && !IsBreak(chars[i - 1].code))
       m.kerning = font->Kerning(chars[i - 1].code, c.code) * k;
+    if (i > 0 && !IsBreak(chars[i - 1].code)) m.kerning += settings.character_spacing;
   }
 
   // Greedy line breaking: a line ends at a line break, or before the

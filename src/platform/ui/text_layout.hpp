@@ -23,6 +23,9 @@ struct TextSettings {
   VerticalAlignment vertical = VerticalAlignment::Top;
   bool word_wrap = true;
   bool rich_text = true;
+  // Extra room between neighbouring characters of a line, in label units;
+  // negative values bring them closer.
+  float character_spacing = 0;
   Color color{0, 0, 0, 1};
   friend bool operator==(const TextSettings&, const TextSettings&) = default;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/ui/ui_component.hpp"
+
 namespace platform::ui {
 namespace {
 uint64_t NextTextureId() {
@@ -54,6 +56,26 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, const R
   sprite->rect_ = pixels;
   sprite->name_ = std::move(name);
   return sprite;
+}
+
+void Sprite::SetBorder(const SpriteBorder& border) {
+  auto fit = [](float& low, float& high, float span) {
+    // Written so that NaN counts as 0 too.
+    low = low > 0 ? low : 0;
+    high = high > 0 ? high : 0;
+    if (low + high > span && low + high > 0) {
+      float k = span / (low + high);
+      low *= k;
+      high *= k;
+    }
+  };
+  SpriteBorder fitted = border;
+  fit(fitted.left, fitted.right, rect_.width);
+  fit(fitted.bottom, fitted.top, rect_.height);
+  if (fitted == border_) return;
+  border_ = fitted;
+  // The images that draw this sprite look different now.
+  detail::MarkVisual();
 }
 
 Rect Sprite::Uv() const {

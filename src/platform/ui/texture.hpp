@@ -1,7 +1,8 @@
 #pragma once
 // Pictures the UI draws: a Texture holds RGBA pixels in memory (filled from a
-// PNG by the asset loader, or made in code); a Sprite is a rectangle of one.
-// The renderer uploads a texture the first time it draws it.
+// PNG by the asset loader, or made in code); a Sprite is a rectangle of one,
+// with an optional border that a sliced image keeps unstretched. The renderer
+// uploads a texture the first time it draws it.
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,14 @@ class Texture {
   uint64_t id_ = 0;
 };
 
+// The widths of a sprite's edges in sprite pixels: the corners they make are
+// drawn unstretched by a sliced image, the centre is stretched.
+struct SpriteBorder {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  bool IsZero() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+  friend bool operator==(const SpriteBorder&, const SpriteBorder&) = default;
+};
+
 class Sprite {
  public:
   // The whole texture.
@@ -52,10 +61,18 @@ class Sprite {
   // The rectangle in texture coordinates (0..1, from the top-left).
   Rect Uv() const;
 
+  const SpriteBorder& Border() const { return border_; }
+  // Negative widths count as 0, and each pair is cut back to fit the sprite.
+  void SetBorder(const SpriteBorder& border);
+  void SetBorder(float left, float top, float right, float bottom) {
+    SetBorder(SpriteBorder{left, top, right, bottom});
+  }
+
  private:
   std::shared_ptr<Texture> texture_;
   Rect rect_;
   std::string name_;
+  SpriteBorder border_;
 };
 
 }  // namespace platform::ui

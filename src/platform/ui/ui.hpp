@@ -1,8 +1,8 @@
 #pragma once
 // The UI toolkit: rectangles, the UI root and its scaler, groups, images,
 // rich-text labels, buttons, toggles, the input field, layout groups and
-// fitters, scroll views and masks, the screen and its safe area, and the
-// event system.
+// fitters, scroll views and masks, the screen and its safe area, the event
+// system, and when the UI needs drawing.
 
 #include "platform/ui/button.hpp"
 #include "platform/ui/camera.hpp"
@@ -18,6 +18,7 @@
 #include "platform/ui/layout_rebuilder.hpp"
 #include "platform/ui/rect_mask.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/redraw.hpp"
 #include "platform/ui/rich_text.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/scroll_rect.hpp"

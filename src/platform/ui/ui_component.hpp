@@ -3,6 +3,7 @@
 // every frame (drawing, hit-testing, layout) ask a component what it is
 // through these virtual calls instead of casting it against every UI type.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/game_object.hpp"
@@ -35,6 +36,19 @@ namespace detail {
 UiComponent* AsUi(core::Component* component);
 // The live RectTransform among the object's components, or null.
 RectTransform* FindRect(const core::GameObject& object);
+
+// What the setters of the UI's components report, so that a frame lays out,
+// hit-tests and draws only what changed. Something visible changed:
+void MarkVisual();
+// Something changed that can move what the pointer hits (and is visible):
+void MarkHit();
+// A rectangle's place or size changed, or what its layout is computed from.
+// A move counts for layout only where a layout group places the rectangle;
+// a change of size rebuilds the layout it belongs to.
+enum class LayoutChange : uint8_t { Position = 1, Size = 2 };
+void MarkLayout(RectTransform& rect, LayoutChange change);
+// The layout of the object's rectangle, when it has one, changed in size.
+void MarkLayout(const core::GameObject& object);
 }  // namespace detail
 
 }  // namespace platform::ui

@@ -131,12 +131,14 @@ TEST_F(GameDebug, EachActionOfTheConsoleActsOnTheRunningGame) {
   // nothing writes the data back in this run.
   PlayerPrefs::SetString("consent_given", "yes");
   PlayerPrefs::Save();
+  Flush();
   ASSERT_TRUE(fs::exists(ProgressFile()));
   ASSERT_TRUE(console.Run("Clear data"));
   EXPECT_FALSE(fs::exists(ProgressFile()));
   EXPECT_FALSE(PlayerPrefs::HasKey("consent_given"));
   EXPECT_EQ(user->BoostersCount(), boosters + 3);
   ASSERT_TRUE(console.Run("Add booster"));
+  Flush();
   EXPECT_FALSE(fs::exists(ProgressFile()));
   counting->Dispose();
 }

@@ -386,14 +386,20 @@ TEST_F(GameAnalytics, AFailedPreferenceSaveIsLoggedAndPlayGoesOn) {
   ASSERT_NO_THROW(engine->StepSeconds(31));
   EXPECT_EQ(world->firebase->Count("ua_playtime_more_60_min"), 1u);
 
+  // The disk writer reports each failed write on the main thread; the
+  // events and the milestone went out all the same.
+  Flush();
   auto errors = log->Messages(LogLevel::Error);
-  ASSERT_EQ(errors.size(), 3u);
-  EXPECT_EQ(errors[0].rfind("GameAnalyticsService: the finished-level count not saved: ", 0), 0u);
-  EXPECT_EQ(errors[2].rfind("GameAnalyticsService: the play-time milestone not saved: ", 0), 0u);
+  ASSERT_FALSE(errors.empty());
+  for (const auto& error : errors) {
+    EXPECT_EQ(error.rfind("Could not save ", 0), 0u) << error;
+    EXPECT_NE(error.find("player_prefs.json"), std::string::npos) << error;
+  }
 
   // Once the way is clear the next save writes what memory holds.
   fs::remove_all(PrefsFile());
   analytics->g_finish_level();
+  Flush();
   auto stored =
       platform::prefs::PreferencesStore::Open(platform::core::Application::persistentDataPath());
   EXPECT_EQ(stored->GetInt(GameAnalyticsService::LEVEL_FINISH_COUNT_KEY), 3);

@@ -214,4 +214,35 @@ TEST_F(CoreGameObject, FrameTimesFollowTheManualClock) {
   EXPECT_NEAR(engine->RealtimeSinceStartup(), 6.0, 1e-9);
 }
 
+TEST_F(CoreGameObject, TreeChangesAreReportedWithTheObjectWhoseChildrenOrStateChanged) {
+  std::vector<std::string> changed;
+  auto sub = engine->OnTreeChanged().Subscribe(
+      [&](const GameObject& object) { changed.push_back(object.Name()); });
+  auto parent = GameObject::Create("parent");
+  auto other = GameObject::Create("other");
+  auto child = GameObject::Create("child", parent);
+  auto second = GameObject::Create("second", parent);
+  auto component = child->AddComponent<Recorder>(&calls, "c");
+  component->SetEnabled(false);
+  child->SetActive(false);
+  child->SetActive(true);
+  second->SetSiblingIndex(0);
+  child->SetParent(other);
+  GameObject::DestroyComponent(component);
+  GameObject::Destroy(child);
+  GameObject::Destroy(parent);
+  EXPECT_EQ(changed, (Lines{"parent", "parent", "child", "child", "child", "child", "parent",
+                            "parent", "child", "child", "other", "parent"}));
+
+  // What changes nothing is not reported.
+  changed.clear();
+  other->SetActive(true);
+  auto hidden = GameObject::Create("hidden", other, false);
+  changed.clear();
+  // Switching a component on an inactive object shows nothing yet.
+  hidden->AddComponent<Recorder>(&calls, "h")->SetEnabled(false);
+  EXPECT_EQ(changed, (Lines{"hidden"}));
+  sub->Dispose();
+}
+
 }  // namespace

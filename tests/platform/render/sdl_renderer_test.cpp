@@ -9,94 +9,19 @@
 
 #include "platform/render/picture.hpp"
 #include "platform/render/window.hpp"
+#include "platform/ui/redraw.hpp"
 #include "platform/ui/ui.hpp"
-#include "support/engine_fixture.hpp"
+#include "render_fixture.hpp"
 
 namespace {
 using namespace platform;
 using namespace platform::ui;
 using render::Pixel;
-
-// Frames drawn by the software renderer on SDL's display-less video driver.
-class RenderScreenshot : public testing_support::EngineTest {
- protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    render::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    std::string error;
-    window = render::Window::Open(options, &error);
-    ASSERT_NE(window, nullptr) << error;
-    window->SyncScreen();
-    ASSERT_EQ(Screen::Width(), 540);
-    ASSERT_EQ(Screen::Height(), 960);
-    canvas = CreateCanvas("Canvas");
-  }
-  void TearDown() override {
-    engine.reset();
-    window.reset();
-  }
-
-  // A box in reference units (1080x1920, y up) placed by its bottom-left.
-  std::shared_ptr<core::GameObject> Box(const std::string& name,
-                                        const std::shared_ptr<core::GameObject>& parent, float x,
-                                        float y, float w, float h) {
-    auto object = CreateUiObject(name, parent);
-    auto rect = RectOf(object);
-    rect->SetAnchors({0, 0}, {0, 0});
-    rect->SetPivot({0, 0});
-    rect->SetAnchoredPosition({x, y});
-    rect->SetSizeDelta({w, h});
-    return object;
-  }
-  std::shared_ptr<Image> Fill(const std::shared_ptr<core::GameObject>& object, Color color) {
-    auto image = object->AddComponent<Image>();
-    image->SetColor(color);
-    return image;
-  }
-  // The frame after a normal step of the loop. With MORVASSEL_FRAME_DIR set,
-  // each frame is also written there as a PNG to look at.
-  render::Screenshot Shot() {
-    Step();
-    auto shot = window->Renderer()->Capture();
-    if (const char* dir = std::getenv("MORVASSEL_FRAME_DIR")) {
-      const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-      shot.SavePng(std::string(dir) + "/" + test->name() + "-" + std::to_string(shots_++) + ".png");
-    }
-    return shot;
-  }
-  int shots_ = 0;
-  // The screenshot pixel at a point of a rectangle's local space.
-  static Pixel At(const render::Screenshot& shot, const std::shared_ptr<core::GameObject>& object,
-                  Vector2 local) {
-    Vector2 p = RectOf(object)->TransformPoint(local);
-    return shot.AtUi(static_cast<int>(p.x), static_cast<int>(p.y));
-  }
-
-  std::unique_ptr<render::Window> window;
-  std::shared_ptr<core::GameObject> canvas;
-};
-
-testing::AssertionResult Near(Pixel actual, Pixel expected, int tolerance = 3) {
-  auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
-  if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b))
-    return testing::AssertionFailure()
-           << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
-           << ") instead of (" << int(expected.r) << ", " << int(expected.g) << ", "
-           << int(expected.b) << ")";
-  return testing::AssertionSuccess();
-}
-
-bool Dark(Pixel p) {
-  return p.r < 90 && p.g < 90 && p.b < 90;
-}
-bool Green(Pixel p) {
-  return p.g > 90 && p.g > p.r + 50 && p.g > p.b + 50;
-}
-
-const Pixel kBackground{246, 241, 231, 255};
+using render_testing::Dark;
+using render_testing::Green;
+using render_testing::kBackground;
+using render_testing::Near;
+using render_testing::RenderScreenshot;
 
 TEST_F(RenderScreenshot, ATestScreenShowsItsImageTextAndGroupWhereTheyBelong) {
   auto red = Box("Red", canvas, 100, 1400, 400, 200);
@@ -215,6 +140,45 @@ TEST_F(RenderScreenshot, SpritesAreTintedAndDroppedWithTheirTexture) {
   EXPECT_EQ(window->Renderer()->CachedTextures(), 0u);
 }
 
+TEST_F(RenderScreenshot, TurnedSpritesShowTheirPictureTurned) {
+  // Left half white, right half transparent, tinted orange.
+  std::vector<uint8_t> pixels;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      for (uint8_t v : {uint8_t(255), uint8_t(255), uint8_t(255), uint8_t(x < 2 ? 255 : 0)})
+        pixels.push_back(v);
+  auto sprite = Sprite::Create(Texture::FromRgba(4, 4, pixels, "half"));
+  const Pixel orange{255, 128, 0, 255};
+  std::vector<std::shared_ptr<core::GameObject>> turned;
+  for (int i = 0; i < 4; ++i) {
+    auto object = Box("Sprite", canvas, 0, 0, 200, 200);
+    RectOf(object)->SetPivot({0.5f, 0.5f});
+    RectOf(object)->SetAnchoredPosition({200 + 250.0f * i, 1000});
+    RectOf(object)->SetLocalRotation(90.0f * i);
+    auto image = object->AddComponent<Image>();
+    image->SetSprite(sprite);
+    image->SetColor({1, 0.5f, 0, 1});
+    turned.push_back(object);
+  }
+  // And one mirrored, then turned a quarter.
+  auto mirrored = Box("Mirrored", canvas, 0, 0, 200, 200);
+  RectOf(mirrored)->SetPivot({0.5f, 0.5f});
+  RectOf(mirrored)->SetAnchoredPosition({200, 600});
+  RectOf(mirrored)->SetLocalScale({-1, 1, 1});
+  RectOf(mirrored)->SetLocalRotation(90);
+  auto image = mirrored->AddComponent<Image>();
+  image->SetSprite(sprite);
+  image->SetColor({1, 0.5f, 0, 1});
+  turned.push_back(mirrored);
+  auto shot = Shot();
+  // In each sprite's own space its left half is orange, whatever the turn.
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(Near(At(shot, turned[i], {-60, 0}), orange));
+    EXPECT_TRUE(Near(At(shot, turned[i], {60, 0}), kBackground));
+  }
+}
+
 TEST_F(RenderScreenshot, GlyphsAreRenderedOnceAndReused) {
   auto label = Box("Text", canvas, 0, 0, 1000, 200)->AddComponent<Label>();
   label->SetText("abcabc");
@@ -225,6 +189,85 @@ TEST_F(RenderScreenshot, GlyphsAreRenderedOnceAndReused) {
   label->SetText("cab");
   Shot();
   EXPECT_EQ(window->Renderer()->CachedGlyphs(), cached);
+}
+
+TEST_F(RenderScreenshot, ALabelsTextIsPutTogetherOnceAndRedrawnFromItsTexture) {
+  auto object = Box("Text", canvas, 60, 1200, 960, 200);
+  auto label = object->AddComponent<Label>();
+  label->SetFontSize(80);
+  label->SetWordWrap(false);
+  label->SetText("Ink <color=#00A000FF>green</color>");
+  const auto& layout = label->Layout();
+  auto green_ink = [&](const render::Screenshot& shot) {
+    int n = 0;
+    for (int i = 4; i < 9; ++i) {
+      const auto& c = layout.characters[i];
+      for (float x = c.origin.x; x < c.origin.x + c.advance; x += 2)
+        for (float y = c.origin.y; y < c.origin.y + 40; y += 2)
+          if (Green(At(shot, object, {x, y}))) ++n;
+    }
+    return n;
+  };
+  auto shot = Shot();
+  const auto& stats = window->Renderer()->LastFrame();
+  EXPECT_EQ(stats.text_uploads, 1);
+  EXPECT_EQ(window->Renderer()->CachedTextRuns(), 1u);
+  int ink = green_ink(shot);
+  EXPECT_GT(ink, 20);
+
+  // Drawn again as it was, tinted, or faded by a group: the same texture.
+  Shot();
+  EXPECT_EQ(stats.text_uploads, 0);
+  label->SetTint({1, 1, 1, 0.3f});
+  shot = Shot();
+  EXPECT_EQ(stats.text_uploads, 0);
+  EXPECT_LT(green_ink(shot), ink / 2);
+  label->SetTint({1, 1, 1, 1});
+  object->AddComponent<CanvasGroup>()->SetAlpha(0.8f);
+  Shot();
+  EXPECT_EQ(stats.text_uploads, 0);
+
+  // A new colour, a new text or a new size on screen make it again.
+  label->SetColor({0.2f, 0.2f, 0.2f, 1});
+  Shot();
+  EXPECT_EQ(stats.text_uploads, 1);
+  label->SetText("Ink <color=#00A000FF>green</color>!");
+  Shot();
+  EXPECT_EQ(stats.text_uploads, 1);
+  RectOf(object)->SetLocalScale({1.5f, 1.5f, 1});
+  Shot();
+  EXPECT_EQ(stats.text_uploads, 1);
+  EXPECT_EQ(window->Renderer()->CachedTextRuns(), 1u);
+
+  // A label no longer drawn lets its texture go.
+  core::GameObject::Destroy(object);
+  Shot();
+  EXPECT_EQ(window->Renderer()->CachedTextRuns(), 0u);
+}
+
+TEST_F(RenderScreenshot, ATurnedLabelDrawsItsTextTurned) {
+  auto object = Box("Text", canvas, 0, 0, 600, 100);
+  RectOf(object)->SetPivot({0.5f, 0.5f});
+  RectOf(object)->SetAnchoredPosition({540, 810});
+  RectOf(object)->SetLocalRotation(90);
+  auto label = object->AddComponent<Label>();
+  label->SetFontSize(80);
+  label->SetWordWrap(false);
+  label->SetAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
+  label->SetText("IIIIIIIIIIII");
+  auto shot = Shot();
+  // The pivot sits at (540, 810): the text runs up and down through it, not
+  // across.
+  auto dark_in = [&](int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int x = x0; x < x1; ++x)
+      for (int y = y0; y < y1; ++y)
+        if (Dark(shot.AtUi(x / 2, y / 2))) ++n;
+    return n;
+  };
+  EXPECT_GT(dark_in(500, 580, 600, 1020), 100);
+  EXPECT_EQ(dark_in(300, 480, 770, 850), 0);
+  EXPECT_EQ(dark_in(600, 780, 770, 850), 0);
 }
 
 TEST_F(RenderScreenshot, AFrameSavedAsPngLoadsBackAsATexture) {
@@ -281,14 +324,18 @@ TEST_F(RenderScreenshot, TheMouseActsAsTheFingerOnTheWindow) {
   EXPECT_TRUE(engine->App().quit_requested);
 }
 
-TEST(RenderHeadless, DrawsNothingOncePerFrame) {
+TEST(RenderHeadless, DrawsTheFirstFrameThenOnlyAfterAChangeAndNothingOnceDisposed) {
   core::Engine engine;
   auto renderer = std::make_shared<render::HeadlessRenderer>();
   auto hook = render::AttachToFrameLoop(engine, renderer);
   engine.StepFrame();
   engine.StepFrame();
+  EXPECT_EQ(renderer->FramesDrawn(), 1);
+  ui::RequestRedraw();
+  engine.StepFrame();
   EXPECT_EQ(renderer->FramesDrawn(), 2);
   hook->Dispose();
+  ui::RequestRedraw();
   engine.StepFrame();
   EXPECT_EQ(renderer->FramesDrawn(), 2);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,81 @@ TEST_F(UiEventSystem, APressOnTheFieldPlacesItsCaretAndFocusesIt) {
   field->SetInteractable(false);
   Tap(150, 160);
   EXPECT_FALSE(field->IsFocused());
+}
+
+// An image that counts how often the pointer's hit-test asks it.
+class CountingImage : public Image {
+ public:
+  bool HitTest(Vector2 local, const Rect& rect) const override {
+    ++tests;
+    return Image::HitTest(local, rect);
+  }
+  mutable int tests = 0;
+};
+
+TEST_F(UiEventSystem, TheTreeIsHitTestedOnlyWhenThePointerMovedOrTheTreeChanged) {
+  auto object = Box("Key", canvas, 100, 100, 200, 200);
+  auto image = object->AddComponent<CountingImage>();
+  auto other = Box("Other", canvas, 600, 600, 100, 100);
+  // Away from the pointer, asked by every hit-test of the tree.
+  auto probe = Box("Probe", canvas, 900, 1700, 50, 50)->AddComponent<CountingImage>();
+  MoveTo(150, 150, false);
+  ASSERT_EQ(image->tests, 1);
+  ASSERT_EQ(probe->tests, 1);
+  EXPECT_TRUE(events->IsPointerOverGameObject());
+  Step(5);
+  EXPECT_EQ(image->tests, 1);
+
+  // Nothing that can move what lies under the pointer: no hit-test.
+  image->SetColor({1, 0, 0, 1});
+  image->SetTint({0.5f, 0.5f, 0.5f, 1});
+  Step();
+  EXPECT_EQ(image->tests, 1);
+
+  // A press and a release where the pointer rests still click, from the hit
+  // found before.
+  int clicks = 0;
+  auto sub = object->AddComponent<Button>()->OnClick().Subscribe([&] { ++clicks; });
+  Step();
+  int before = image->tests;
+  MoveTo(150, 150, true);
+  MoveTo(150, 150, false);
+  EXPECT_EQ(clicks, 1);
+
+  // The pointer moves; then the tree changes under a resting pointer.
+  MoveTo(160, 150, false);
+  EXPECT_EQ(image->tests, before + 1);
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"rectangle moved",
+       [&] {
+         RectOf(other)->SetAnchoredPosition({620, 600});
+       }},
+      {"object hidden", [&] { other->SetActive(false); }},
+      {"object added", [&] { Box("New", canvas, 0, 0, 10, 10); }},
+      {"raycast target", [&] { image->SetRaycastTarget(false); }},
+      {"raycast target back", [&] { image->SetRaycastTarget(true); }},
+      {"screen resized", [&] { Screen::SetSize(1080, 1900); }},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.what);
+    int count = probe->tests;
+    change.apply();
+    Step();
+    EXPECT_GT(probe->tests, count);
+    // A layout that follows the change moves things once more at most.
+    Step();
+    count = probe->tests;
+    Step(2);
+    EXPECT_EQ(probe->tests, count);
+  }
+  // A hit-test skipped over a target taken away would be stale: it is not.
+  image->SetRaycastTarget(false);
+  Step();
+  EXPECT_FALSE(events->IsPointerOverGameObject());
 }
 
 }  // namespace

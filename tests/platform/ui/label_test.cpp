@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/ui/font.hpp"
 #include "ui_fixture.hpp"
 
@@ -155,6 +158,58 @@ TEST_F(UiLabel, ColourChangesRecolourWithoutLosingTags) {
   EXPECT_EQ(layout.characters[0].color, (Color{0, 0, 1, 0.5f}));
   // A tag keeps its own colour but is never more opaque than the label.
   EXPECT_EQ(layout.characters[1].color, (Color{0, 1, 0, 0.5f}));
+}
+
+TEST_F(UiLabel, LetterSpacingMovesCharactersCaretsAndLineBreaks) {
+  auto plain = MakeLabel("AVE");
+  auto spaced = MakeLabel("AVE");
+  spaced->SetCharacterSpacing(12);
+  for (int i = 0; i <= 3; ++i) {
+    // Each character after the first moves by the spacing once more; the end
+    // of the text moves with the last one.
+    float shift = 12.0f * std::max(0, std::min(i, 2));
+    EXPECT_FLOAT_EQ(spaced->CaretLocalPosition(i).x, plain->CaretLocalPosition(i).x + shift) << i;
+  }
+  EXPECT_FLOAT_EQ(spaced->Layout().lines[0].width, plain->Layout().lines[0].width + 24);
+  EXPECT_FLOAT_EQ(spaced->PreferredWidth(), plain->PreferredWidth() + 24);
+  // A tap just right of the middle of the spaced V picks the caret after it.
+  const auto& v = spaced->Layout().characters[1];
+  float mid_y = spaced->Layout().lines[0].baseline + 10;
+  EXPECT_EQ(spaced->CharacterIndexAt({v.origin.x + v.advance * 0.5f + 1, mid_y}), 2);
+  // Negative spacing brings the characters closer.
+  spaced->SetCharacterSpacing(-3);
+  EXPECT_FLOAT_EQ(spaced->CaretLocalPosition(2).x, plain->CaretLocalPosition(2).x - 6);
+
+  // A line break starts the next line without spacing; wrapping counts it.
+  Font& font = Face(40);
+  float word = font.Advance('a') * 4 + font.Kerning('a', 'a') * 3;
+  auto wrapped = MakeLabel("aaaa aaaa", 40, word * 2 + font.Advance(' ') + 20, 400);
+  EXPECT_EQ(wrapped->Layout().lines.size(), 1u);
+  wrapped->SetCharacterSpacing(5);
+  ASSERT_EQ(wrapped->Layout().lines.size(), 2u);
+  EXPECT_FLOAT_EQ(wrapped->CaretLocalPosition(5).x, 0);
+  auto broken = MakeLabel("ab\ncd");
+  broken->SetCharacterSpacing(10);
+  EXPECT_FLOAT_EQ(broken->CaretLocalPosition(3).x, 0);
+  EXPECT_FLOAT_EQ(broken->CaretLocalPosition(4).x, font.Advance('c') + font.Kerning('c', 'd') + 10);
+  // The caret before the line break sits right after the b, as at a text's end.
+  const auto& b = broken->Layout().characters[1];
+  EXPECT_FLOAT_EQ(broken->CaretLocalPosition(2).x, b.origin.x + b.advance);
+}
+
+TEST_F(UiLabel, ItalicStylesUseTheObliqueFaces) {
+  EXPECT_NE(FontLibrary::PathOf(FontStyle::Italic).find("DejaVuSans-Oblique.ttf"),
+            std::string::npos);
+  EXPECT_NE(FontLibrary::PathOf(FontStyle::BoldItalic).find("DejaVuSans-BoldOblique.ttf"),
+            std::string::npos);
+  Font& italic = Face(40, FontStyle::Italic);
+  Font& bold_italic = Face(40, FontStyle::BoldItalic);
+  EXPECT_EQ(italic.Style(), FontStyle::Italic);
+  // The bold oblique face is wider than the plain oblique one, as bold is.
+  EXPECT_GT(bold_italic.Advance('m'), italic.Advance('m'));
+  auto label = MakeLabel("mm");
+  label->SetFontStyle(FontStyle::BoldItalic);
+  EXPECT_FLOAT_EQ(label->CaretLocalPosition(1).x, bold_italic.Advance('m'));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/ui/content_size_fitter.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/layout_rebuilder.hpp"
@@ -135,6 +138,139 @@ TEST_F(UiLayout, RebuildOfAHiddenButtonClosesTheGap) {
   LayoutRebuilder::ForceRebuildLayoutImmediate(RectOf(column));
   EXPECT_FLOAT_EQ(WorldRect(back).y, before + 80);
   EXPECT_FLOAT_EQ(WorldRect(restart).YMax(), 1000);
+}
+
+// A layout group that lays nothing out and counts its passes.
+class CountingGroup : public UiBehaviour, public ILayoutController {
+ public:
+  ILayoutController* AsLayoutController() override { return this; }
+  void SetLayoutHorizontal() override { ++passes; }
+  void SetLayoutVertical() override {}
+  int passes = 0;
+};
+
+TEST_F(UiLayout, OnlyMarkedLayoutsAreRebuiltAndOnlyTheirSubtrees) {
+  // Two panels side by side, each a counting group over a column of a label
+  // and a box.
+  auto make_panel = [&](float x) {
+    auto panel = Box("Panel", canvas, x, 0, 400, 800);
+    auto counter = panel->AddComponent<CountingGroup>();
+    auto column = Box("Column", panel, 0, 0, 400, 800);
+    auto v = column->AddComponent<VerticalLayoutGroup>();
+    v->SetChildControlSize(true, true);
+    auto text = CreateUiObject("Text", column);
+    text->AddComponent<Label>()->SetText("one");
+    Box("Box", column, 0, 0, 100, 100)->AddComponent<LayoutElement>()->SetPreferredHeight(100);
+    return counter;
+  };
+  auto left = make_panel(0);
+  auto right = make_panel(500);
+  Step();
+  EXPECT_EQ(left->passes, 1);
+  EXPECT_EQ(right->passes, 1);
+  // A still frame rebuilds nothing.
+  Step(3);
+  EXPECT_EQ(left->passes, 1);
+  EXPECT_EQ(right->passes, 1);
+
+  auto left_column = left->Owner()->Children()[0];
+  auto right_column = right->Owner()->Children()[0];
+  auto left_label = left_column->Children()[0]->GetComponent<Label>();
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    int left, right;
+  };
+  const std::vector<Change> changes = {
+      // Inside the columns: the mark climbs through the groups to the panel.
+      {"text", [&] { left_label->SetText("one two"); }, 1, 0},
+      {"font size", [&] { left_label->SetFontSize(50); }, 1, 0},
+      {"layout element",
+       [&] { right_column->Children()[1]->GetComponent<LayoutElement>()->SetPreferredHeight(80); },
+       0, 1},
+      {"group setting", [&] { right_column->GetComponent<VerticalLayoutGroup>()->SetSpacing(4); },
+       0, 1},
+      {"child hidden", [&] { right_column->Children()[1]->SetActive(false); }, 0, 1},
+      {"child added", [&] { CreateUiObject("New", left_column); }, 1, 0},
+      {"child moved",
+       [&] {
+         RectOf(left_column->Children()[1])->SetAnchoredPosition({5, 5});
+       },
+       1, 0},
+      {"panel resized",
+       [&] {
+         RectOf(right->Owner())->SetSizeDelta({420, 800});
+       },
+       0, 1},
+      {"marked by hand",
+       [&] { LayoutRebuilder::MarkLayoutForRebuild(RectOf(left_column->Children()[0])); }, 1, 0},
+      // A colour changes no layout; a panel moved where no group places it
+      // changes none either.
+      {"colour",
+       [&] {
+         left_label->SetColor({1, 0, 0, 1});
+       },
+       0, 0},
+      {"panel moved",
+       [&] {
+         RectOf(left->Owner())->SetAnchoredPosition({10, 0});
+       },
+       0, 0},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.what);
+    int l = left->passes, r = right->passes;
+    change.apply();
+    Step();
+    EXPECT_EQ(left->passes - l, change.left);
+    EXPECT_EQ(right->passes - r, change.right);
+    Step();
+    EXPECT_EQ(left->passes - l, change.left);
+  }
+}
+
+TEST_F(UiLayout, AChangeIsFollowedInTheNextFrameWithoutBeingForced) {
+  auto card = Box("Card", canvas, 0, 1000, 500, 10);
+  RectOf(card)->SetPivot({0, 1});
+  auto v = card->AddComponent<VerticalLayoutGroup>();
+  v->SetChildControlSize(true, true);
+  v->SetChildForceExpand(true, false);
+  card->AddComponent<ContentSizeFitter>()->SetVerticalFit(
+      ContentSizeFitter::FitMode::PreferredSize);
+  auto label = CreateUiObject("Text", card)->AddComponent<Label>();
+  label->SetFontSize(40);
+  label->SetText("short");
+  Step();
+  float one_line = RectOf(card)->GetRect().height;
+  label->SetText("one two three four five six seven eight nine ten eleven twelve");
+  Step();
+  EXPECT_GT(RectOf(card)->GetRect().height, one_line * 2);
+  EXPECT_FLOAT_EQ(RectOf(card)->GetRect().height, label->Layout().height);
+
+  // A child moved by hand inside a group goes back where the group puts it.
+  auto column = Column();
+  auto a = Child(column, 100, 50);
+  Step();
+  Rect placed = WorldRect(a);
+  RectOf(a)->SetAnchoredPosition({300, -300});
+  Step();
+  EXPECT_EQ(WorldRect(a), placed);
+
+  // A canvas that takes a new screen size lays its tree out again.
+  auto stretched = CreateUiObject("Stretched", canvas);
+  RectOf(stretched)->Stretch();
+  auto row = stretched->AddComponent<HorizontalLayoutGroup>();
+  row->SetChildControlSize(true, true);
+  row->SetChildForceExpand(true, true);
+  auto cell = CreateUiObject("Cell", stretched);
+  Step();
+  EXPECT_FLOAT_EQ(RectOf(cell)->GetRect().width, 1080);
+  // Matched to the height, a wider screen makes the canvas wider in units.
+  canvas->GetComponent<CanvasScaler>()->SetMatchWidthOrHeight(1);
+  Screen::SetSize(1620, 1920);
+  Step();
+  EXPECT_FLOAT_EQ(RectOf(canvas)->GetRect().width, 1620);
+  EXPECT_FLOAT_EQ(RectOf(cell)->GetRect().width, 1620);
 }
 
 }  // namespace
