@@ -27,6 +27,7 @@ std::shared_ptr<Image> Face(const Object& object, const std::shared_ptr<Sprite>&
                             Color color, bool raycast) {
   auto image = object->AddComponent<Image>();
   image->SetSprite(sprite);
+  if (sprite) image->SetType(ImageType::Sliced);
   image->SetColor(color);
   image->SetRaycastTarget(raycast);
   return image;
