@@ -1,0 +1,35 @@
+#include "shell/screens/shell_screen_openers.hpp"
+
+#include "shell/popups/connection_lost_popup.hpp"
+#include "shell/popups/rate_us_popup.hpp"
+#include "shell/screens/lobby_screen.hpp"
+
+namespace shell::screens {
+
+std::shared_ptr<ShellScreenOpeners> ShellScreenOpeners::Create(platform::di::Resolver& resolver) {
+  return std::make_shared<ShellScreenOpeners>(
+      resolver.Resolve<foundation::ui_core::IUiService>());
+}
+
+void ShellScreenOpeners::ShowGameScreen() {
+  // TODO(game screen): show the game screen by its type once it is built.
+}
+
+void ShellScreenOpeners::ShowLobbyScreen() {
+  _uiService->ShowScreen<LobbyScreen>(true);
+}
+
+void ShellScreenOpeners::ShowRateUsPopup(game::services::RateUsPopupData data) {
+  _uiService->ShowScreen<popups::RateUsPopup, popups::RateUsPopupData>(std::move(data), true);
+}
+
+void ShellScreenOpeners::ShowConnectionLost() {
+  _uiService->ShowScreen<popups::ConnectionLostPopup>(true);
+}
+
+void ShellScreenOpeners::HideLosePopup(bool animate) {
+  (void)animate;
+  // TODO(widgets): hide the lose popup by its type once it is built.
+}
+
+}  // namespace shell::screens
