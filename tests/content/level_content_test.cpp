@@ -217,7 +217,7 @@ TEST(ContentLevels, TutorialStartWordsFitTheOverlayMasks) {
 
 // Every riddle stage shows a riddle with its visible and hidden picture and offers hints.
 void ExpectPicturesAndHints(const GameLevel& level) {
-  const fs::path pictures = ContentDir() / "pictures";
+  const fs::path pictures = ContentDir() / "LevelPictures";
   for (const auto& stage : level.LevelInfo->stageInfos) {
     ASSERT_EQ(stage.pictureNames.size(), 2u) << stage.Description();
     ASSERT_TRUE(stage.hintInfos);

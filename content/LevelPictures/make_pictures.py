@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the pictures of the riddle levels and their hints as 512x512 PNG files.
 
-Run from anywhere: python3 content/pictures/make_pictures.py [name ...]
+Run from anywhere: python3 content/LevelPictures/make_pictures.py [name ...]
 With names, only those pictures are drawn again. Standard library only: every picture is a
 list of flat shapes described by signed distance functions, filled with one-pixel
 anti-aliasing and written with zlib and struct.

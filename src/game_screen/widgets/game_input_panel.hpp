@@ -1,0 +1,85 @@
+#pragma once
+// The answer panel: the text input field that shows the level field, with a caret of the
+// panel's own that blinks and stands under the field's caret position (the field is driven by
+// the on-screen keyboard, not a system keyboard), the "send" waves played when the answer has
+// its full length, the report of taps on the field and the field's interactivity.
+
+#include <memory>
+
+#include "game/progress/game_progress_service.hpp"
+#include "platform/anim/animator.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/math.hpp"
+#include "platform/di/container.hpp"
+#include "platform/rx/observable.hpp"
+#include "platform/rx/subject.hpp"
+#include "platform/rx/unit.hpp"
+#include "platform/ui/input_field.hpp"
+#include "platform/ui/rect_transform.hpp"
+
+namespace game_screen::widgets {
+
+// The answer's input field: it reports presses and gives the position of a character.
+class InputFieldCaretPosition : public platform::ui::InputField {
+ public:
+  // Published after the field's own press handling has placed its caret.
+  platform::rx::Observable<platform::rx::Unit> OnPointDown() const {
+    return _onPointDown.AsObservable();
+  }
+
+  void OnPointerDown(platform::ui::PointerEventData& data) override;
+
+  // The bottom-left corner of the character at the index in the laid-out text, in the text
+  // label's local space; at the end of the text (or past it) the point just after the last
+  // character, and before the start the first character's corner.
+  platform::core::Vector2 GetLocalCaretPosition(int caretPos) const;
+  // The caret's index among the laid-out characters (tags left out), within 0 to their count.
+  int CaretCharacterIndex() const;
+
+ private:
+  platform::rx::Subject<platform::rx::Unit> _onPointDown;
+};
+
+class GameInputPanel : public platform::core::Component, public platform::di::IInjectable {
+ public:
+  static constexpr float kBlinkSeconds = 0.5f;
+  static constexpr double kWrongColorSeconds = 0.75;
+
+  // Set by the template.
+  std::shared_ptr<platform::anim::Animator> wavesAnimator;
+  std::shared_ptr<platform::ui::RectTransform> customCaret;
+  std::shared_ptr<InputFieldCaretPosition> inputFieldCaretPosition;
+  std::shared_ptr<platform::ui::InputField> _levelText;
+
+  void Inject(platform::di::Resolver& resolver) override;
+  void Construct(std::shared_ptr<game::progress::IGameProgressService> gameProgressService);
+
+  // Published after every tap on the field, before the caret is moved.
+  platform::rx::Observable<platform::rx::Unit> OnPointDown() const {
+    return _onPointDown.AsObservable();
+  }
+
+  // Puts the custom caret under the field's caret and starts a full visible phase.
+  void UpdateCustomCaretPosition();
+  void OnActivate() { UpdateCustomCaretPosition(); }
+  void UpdateInteractableInputField(bool interactable);
+  void AnimateButtonSend();
+  void StopAnimateButtonSend();
+  void AnimateWrongAnswer();
+  void SetBgDefaultColorInstantly();
+  void SetBgWrongColor();
+  // Changes nothing: the wrong answer shows through the game screen's marks and shake.
+  void SetBgDefaultColor() {}
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  void SetCaretShown(bool shown);
+
+  platform::rx::Subject<platform::rx::Unit> _onPointDown;
+  std::shared_ptr<game::progress::IGameProgressService> _gameProgressService;
+  float _caretTime = 0;
+};
+
+}  // namespace game_screen::widgets

@@ -1,0 +1,36 @@
+#pragma once
+// The popups the game screen's widgets open by type through the UI service. The UI service
+// registers a screen under its exact type, so these are the screen classes themselves; the
+// shell's templates carry one of them with the components that draw the popup and answer its
+// buttons beside it.
+
+#include <vector>
+
+#include "foundation/ui_core/ui_screen.hpp"
+#include "game/levels/game_level.hpp"
+#include "platform/core/event.hpp"
+
+namespace game_screen::widgets {
+
+// The list of a riddle stage's hints, opened by the booster button.
+class HintPopup final : public foundation::ui_core::UIScreen {
+ public:
+  // Shows the hints, the first numberOfActive of them open: the popup keeps them and tells its
+  // view.
+  void ReconstructView(const std::vector<game::levels::HintInfo>& hints, int numberOfActive);
+
+  const std::vector<game::levels::HintInfo>& Hints() const { return _hints; }
+  int NumberOfActive() const { return _numberOfActive; }
+  // Raised after every ReconstructView, for the view that draws the list.
+  platform::core::Event<>& OnReconstructed() { return _onReconstructed; }
+
+ private:
+  std::vector<game::levels::HintInfo> _hints;
+  int _numberOfActive = 0;
+  platform::core::Event<> _onReconstructed;
+};
+
+// The out-of-lives popup, opened by the level header when the level is lost.
+class LosePopup final : public foundation::ui_core::UIScreen {};
+
+}  // namespace game_screen::widgets
