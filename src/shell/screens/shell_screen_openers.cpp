@@ -7,8 +7,7 @@
 namespace shell::screens {
 
 std::shared_ptr<ShellScreenOpeners> ShellScreenOpeners::Create(platform::di::Resolver& resolver) {
-  return std::make_shared<ShellScreenOpeners>(
-      resolver.Resolve<foundation::ui_core::IUiService>());
+  return std::make_shared<ShellScreenOpeners>(resolver.Resolve<foundation::ui_core::IUiService>());
 }
 
 void ShellScreenOpeners::ShowGameScreen() {
