@@ -40,6 +40,7 @@
 #include "shell/screens/shell_screens_installer.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/game_world.hpp"
+#include "support/screenshots.hpp"
 
 namespace shell_testing {
 
@@ -243,13 +244,11 @@ class ShellWorld : public testing_support::EngineTest {
   static const look::Palette& PaletteOf(bool dark) { return dark ? look::kDark : look::kLight; }
 
   // A frame drawn by the software renderer, written as
-  // build-folder/screenshots/<name>.png.
+  // build-folder/screenshots/shell/<name>.png.
   platform::render::Screenshot Shot(const std::string& name) {
     Step();
     auto shot = window->Renderer()->Capture();
-    std::filesystem::path folder = std::filesystem::path(MORVASSEL_SCREENSHOT_DIR);
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(shot.SavePng((folder / (name + ".png")).string()));
+    testing_support::SaveScreenshot(shot, "shell", name);
     return shot;
   }
   // The screenshot pixel at a point of the reference canvas.
@@ -296,15 +295,9 @@ class ShellWorld : public testing_support::EngineTest {
 
  private:
   void OpenWindow() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    platform::render::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
     std::string error;
-    window = platform::render::Window::Open(options, &error);
+    window = testing_support::OpenOffscreenWindow(&error);
     ASSERT_NE(window, nullptr) << error;
-    window->SyncScreen();
   }
 };
 
