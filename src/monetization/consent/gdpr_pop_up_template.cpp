@@ -12,7 +12,9 @@ using Object = std::shared_ptr<GameObject>;
 using namespace platform::ui;
 
 constexpr float kCardWidth = 920;
-constexpr float kPadding = 60;
+constexpr float kPadding = 64;
+// The card sprite's shadow below its face.
+constexpr float kShadowDrop = 6;
 constexpr float kButtonHeight = 140;
 
 Object Row(const std::string& name, const Object& parent, float height) {
@@ -80,8 +82,8 @@ platform::assets::Template GdprPopUpTemplate(std::function<GdprPopUpLook()> make
     RectOf(card)->Place({0.5f, 0.5f}, {kCardWidth, 0});
     Face(card, look.cardSprite, look.card, true);
     auto stack = card->AddComponent<VerticalLayoutGroup>();
-    stack->SetPadding({kPadding, kPadding, kPadding, kPadding});
-    stack->SetSpacing(24);
+    stack->SetPadding({kPadding, kPadding, kPadding, kPadding + kShadowDrop});
+    stack->SetSpacing(28);
     stack->SetChildControlSize(true, true);
     stack->SetChildForceExpand(true, false);
     card->AddComponent<ContentSizeFitter>()->SetVerticalFit(

@@ -82,22 +82,37 @@ Object Gap(const Object& parent, float height) {
 std::shared_ptr<platform::ui::Button> Pill(const Object& parent, const std::string& name,
                                            const std::string& place, const std::string& id,
                                            PillKind kind, const WidgetSprites& sprites,
-                                           DarkModeListener& listener) {
+                                           DarkModeListener& listener, const char* icon) {
   auto object = wparts::Node(name, parent);
   auto element = object->AddComponent<platform::ui::LayoutElement>();
   element->SetMinHeight(kPillHeight);
   element->SetPreferredHeight(kPillHeight);
-  auto face = wparts::AddSlicedImage(object, sprites.Get("pill"), {1, 1, 1, 1}, /*raycast=*/true);
   bool primary = kind == PillKind::Primary;
-  wparts::ThemeColor(
-      listener, face,
-      primary ? wparts::Role(&look::Palette::accent) : wparts::Role(&look::Palette::background));
+  std::shared_ptr<platform::ui::Image> face;
+  if (kind == PillKind::Row) {
+    face = wparts::AddSlicedImage(object, nullptr, {1, 1, 1, 1}, /*raycast=*/true);
+    wparts::ThemeSprite(listener, face, sprites, "card");
+  } else {
+    face = wparts::AddSlicedImage(object, sprites.Get("pill"), {1, 1, 1, 1}, /*raycast=*/true);
+    wparts::ThemeColor(
+        listener, face,
+        primary ? wparts::Role(&look::Palette::accent) : wparts::Role(&look::Palette::background));
+  }
+  auto white = wparts::Pair({1, 1, 1, 1}, {1, 1, 1, 1});
+  if (icon) {
+    auto glyph = wparts::Node("Icon", object);
+    auto rect = platform::ui::RectOf(glyph);
+    rect->SetAnchors({0, 0.5f}, {0, 0.5f});
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetAnchoredPosition({80, 0});
+    rect->SetSizeDelta({64, 64});
+    wparts::ThemeColor(listener, wparts::AddImage(glyph, sprites.Get(icon), {1, 1, 1, 1}),
+                       primary ? white : wparts::Role(&look::Palette::accent));
+  }
   auto textObject = wparts::Node("Text", object);
   wparts::Stretch(textObject, 24);
-  auto label = LocalizedLabel(
-      textObject, place, id, look::kButtonSize, FontStyle::Bold,
-      primary ? wparts::Pair({1, 1, 1, 1}, {1, 1, 1, 1}) : wparts::Role(&look::Palette::ink),
-      listener);
+  auto label = LocalizedLabel(textObject, place, id, look::kButtonSize, FontStyle::Bold,
+                              primary ? white : wparts::Role(&look::Palette::ink), listener);
   label->SetWordWrap(false);
   auto button = object->AddComponent<platform::ui::Button>();
   button->SetTargetGraphic(face);

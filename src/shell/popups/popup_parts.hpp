@@ -28,7 +28,9 @@ inline constexpr float kCardSpacing = 28;
 inline constexpr float kPillHeight = 140;
 inline constexpr float kHeaderSize = 56;
 
-enum class PillKind { Primary, Secondary };
+// Primary: accent with white text; secondary: the background's colour on a
+// card; row: a raised card of its own, for lists of actions on a backdrop.
+enum class PillKind { Primary, Secondary, Row };
 
 // The root of a screen's template: fills the canvas and carries the theme
 // switcher that every part below registers with.
@@ -55,11 +57,12 @@ std::shared_ptr<platform::ui::Label> Body(const Object& card, const std::string&
 // Empty room of a height in a stack.
 Object Gap(const Object& parent, float height);
 
-// A full-width pill of a stack with its localized label.
+// A full-width pill of a stack with its localized label, and an icon at its
+// left end when one is named.
 std::shared_ptr<platform::ui::Button> Pill(const Object& parent, const std::string& name,
                                            const std::string& place, const std::string& id,
                                            PillKind kind, const WidgetSprites& sprites,
-                                           DarkModeListener& listener);
+                                           DarkModeListener& listener, const char* icon = nullptr);
 
 // A round icon button (the settings' gear and back).
 std::shared_ptr<platform::ui::Button> IconButton(const Object& parent, const std::string& name,

@@ -104,8 +104,8 @@ Page SettingsPage(const ScreenRoot& screen, const std::string& name, const std::
 
 std::shared_ptr<platform::ui::Button> Row(const Page& page, const std::string& name,
                                           const std::string& id, const WidgetSprites& sprites,
-                                          DarkModeListener& listener) {
-  return Pill(page.column, name, "settings_screen", id, PillKind::Secondary, sprites, listener);
+                                          DarkModeListener& listener, const char* icon = nullptr) {
+  return Pill(page.column, name, "settings_screen", id, PillKind::Row, sprites, listener, icon);
 }
 
 Template SettingsScreenTemplate(SpritesPtr sprites) {
@@ -125,7 +125,7 @@ Template SettingsScreenTemplate(SpritesPtr sprites) {
     auto restart = Row(main, "RestartButton", "button_restart", *sprites, listener);
     settings->_restartButton = restart->Owner();
     OnClick(restart, settings, &SettingsScreen::OnRestart);
-    auto darkMode = Row(main, "DarkModeButton", "button_dark_mode", *sprites, listener);
+    auto darkMode = Row(main, "DarkModeButton", "button_dark_mode", *sprites, listener, "moon");
     settings->_darkModeButton = darkMode->Owner();
     OnClick(darkMode, settings, &SettingsScreen::OnSwitchDarkMode);
     OnClick(Row(main, "AboutButton", "button_about", *sprites, listener), settings,
