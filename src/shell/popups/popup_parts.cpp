@@ -50,6 +50,8 @@ std::shared_ptr<platform::ui::Label> LocalizedLabel(const Object& object, const 
   auto label = wparts::AddLabel(object, "", size, style, HorizontalAlignment::Center,
                                 VerticalAlignment::Middle, colors.Light());
   wparts::ThemeText(listener, label, colors);
+  // Without an id the text is the code's to set.
+  if (id.empty()) return label;
   auto text = object->AddComponent<shell::localization::LocalizedText>();
   text->SetPlaceId(place);
   text->SetTextId(id);

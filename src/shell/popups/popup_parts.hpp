@@ -44,7 +44,8 @@ ScreenRoot MakeScreenRoot(const std::string& name, const Object& parent);
 // returned card stacks what is added to it.
 Object PopupCard(const ScreenRoot& screen, const WidgetSprites& sprites, float width = kCardWidth);
 
-// A label whose text is the localized text of place and id.
+// A label whose text is the localized text of place and id; with an empty id
+// the label's text is left to the code.
 std::shared_ptr<platform::ui::Label> LocalizedLabel(const Object& object, const std::string& place,
                                                     const std::string& id, float size,
                                                     platform::ui::FontStyle style,

@@ -3,11 +3,22 @@
 
 #include "shell/popups/popup_templates.hpp"
 
+#include "game_screen/widgets/look.hpp"
+#include "game_screen/widgets/popups.hpp"
+#include "game_screen/widgets/widget_templates.hpp"
 #include "platform/ui/canvas_group.hpp"
+#include "platform/ui/content_size_fitter.hpp"
+#include "platform/ui/layout_element.hpp"
+#include "platform/ui/layout_group.hpp"
+#include "platform/ui/rect_mask.hpp"
+#include "platform/ui/scroll_rect.hpp"
 #include "shell/popups/choice_popup.hpp"
 #include "shell/popups/connection_lost_popup.hpp"
 #include "shell/popups/delete_data_popups.hpp"
+#include "shell/popups/hint_popup.hpp"
+#include "shell/popups/lose_popup.hpp"
 #include "shell/popups/popup_parts.hpp"
+#include "shell/popups/rare_level_popup.hpp"
 #include "shell/popups/rate_us_popup.hpp"
 
 namespace shell::popups {
@@ -146,6 +157,143 @@ Template RareLevelSkipPopupTemplate(SpritesPtr sprites) {
   });
 }
 
+// A picture of a sprite pair centred in a row of the stack.
+void PairIcon(const Object& card, const WidgetSprites& sprites, DarkModeListener& listener,
+              std::string_view pair, float size) {
+  auto row = Gap(card, size);
+  auto icon = game_screen::widgets::parts::Node("Icon", row);
+  platform::ui::RectOf(icon)->Place({0.5f, 0.5f}, {size, size});
+  auto image = game_screen::widgets::parts::AddImage(icon, nullptr, {1, 1, 1, 1});
+  game_screen::widgets::parts::ThemeSprite(listener, image, sprites, pair);
+}
+
+// The clue card's share of the popup's column: the card is drawn at its own
+// size and scaled to the column's width.
+constexpr float kOfferCardScale = (kCardWidth - 2 * kCardPadding) / 1000.0f;
+
+Template RareLevelPopupTemplate(SpritesPtr sprites) {
+  return Template("RareLevelPopup", [sprites](const Object& parent) {
+    auto screen = MakeScreenRoot("RareLevelPopup", parent);
+    auto popup = screen.root->AddComponent<RareLevelPopup>();
+    auto card = PopupCard(screen, *sprites);
+    const std::string place = "rare_level_popup";
+    Heading(card, place, "header", *screen.listener);
+    auto holder = Gap(card, 600 * kOfferCardScale);
+    popup->clueView = game_screen::widgets::BuildClueCard(holder, *sprites);
+    auto cardRect = platform::ui::RectOf(popup->clueView->Owner());
+    cardRect->Place({0.5f, 0.5f}, {1000, 600});
+    cardRect->SetLocalScale({kOfferCardScale, kOfferCardScale, 1});
+    popup->clueView->Owner()->SetActive(false);
+    Body(card, place, "description", *screen.listener);
+    Gap(card, 8);
+    popup->buttonYes = Pill(card, "YesButton", place, "button_yes", PillKind::Primary, *sprites,
+                            *screen.listener, "video");
+    popup->buttonNo =
+        Pill(card, "NoButton", place, "button_no", PillKind::Secondary, *sprites, *screen.listener);
+    return screen.root;
+  });
+}
+
+Template LosePopupTemplate(SpritesPtr sprites) {
+  return Template("LosePopup", [sprites](const Object& parent) {
+    auto screen = MakeScreenRoot("LosePopup", parent);
+    screen.root->AddComponent<game_screen::widgets::LosePopup>();
+    auto popup = screen.root->AddComponent<LosePopup>();
+    auto card = PopupCard(screen, *sprites);
+    const std::string place = "lose_popup";
+    PairIcon(card, *sprites, *screen.listener, "heart", 160);
+    Heading(card, place, "header", *screen.listener);
+    Body(card, place, "description", *screen.listener);
+    Gap(card, 8);
+    OnClick(Pill(card, "ExtraLifeButton", place, "button_ads", PillKind::Primary, *sprites,
+                 *screen.listener, "video"),
+            popup, &LosePopup::OnGetLife);
+    OnClick(Pill(card, "RestartButton", place, "button_restart", PillKind::Secondary, *sprites,
+                 *screen.listener),
+            popup, &LosePopup::OnRestart);
+    return screen.root;
+  });
+}
+
+Template HintEntryTemplate(SpritesPtr sprites) {
+  return Template("HintEntryView", [sprites](const Object& parent) {
+    namespace wp = game_screen::widgets::parts;
+    auto entry = wp::Node("HintEntryView", parent);
+    auto view = entry->AddComponent<HintEntryView>();
+    auto stack = entry->AddComponent<platform::ui::VerticalLayoutGroup>();
+    stack->SetSpacing(16);
+    stack->SetChildAlignment(platform::ui::TextAnchor::UpperCenter);
+    stack->SetChildControlSize(true, true);
+    stack->SetChildForceExpand(false, false);
+
+    auto line = wp::Node("Line", entry);
+    auto row = line->AddComponent<platform::ui::HorizontalLayoutGroup>();
+    row->SetSpacing(24);
+    row->SetChildAlignment(platform::ui::TextAnchor::MiddleLeft);
+    row->SetChildControlSize(true, true);
+    row->SetChildForceExpand(false, false);
+    line->AddComponent<platform::ui::LayoutElement>()->SetFlexibleWidth(1);
+    auto icon = wp::Node("Icon", line);
+    auto iconSize = icon->AddComponent<platform::ui::LayoutElement>();
+    iconSize->SetPreferredWidth(88);
+    iconSize->SetPreferredHeight(88);
+    iconSize->SetMinHeight(88);
+    view->icon = wp::AddImage(icon, sprites->Light("bulb"), {1, 1, 1, 1});
+    auto text = wp::Node("Description", line);
+    text->AddComponent<platform::ui::LayoutElement>()->SetFlexibleWidth(1);
+    view->description = wp::AddLabel(
+        text, "", game_screen::widgets::look::kSmallPrintSize, platform::ui::FontStyle::Normal,
+        platform::ui::HorizontalAlignment::Left, platform::ui::VerticalAlignment::Middle, {});
+
+    auto picture = wp::Node("Picture", entry, false);
+    auto pictureSize = picture->AddComponent<platform::ui::LayoutElement>();
+    pictureSize->SetPreferredWidth(360);
+    pictureSize->SetPreferredHeight(360);
+    view->picture = wp::AddImage(picture, nullptr, {1, 1, 1, 1});
+    view->pictureOpacity = picture->AddComponent<platform::ui::CanvasGroup>();
+    return entry;
+  });
+}
+
+Template HintPopupTemplate(SpritesPtr sprites) {
+  auto entry = std::make_shared<const Template>(HintEntryTemplate(sprites));
+  return Template("HintPopup", [sprites, entry](const Object& parent) {
+    namespace wp = game_screen::widgets::parts;
+    auto screen = MakeScreenRoot("HintPopup", parent);
+    screen.root->AddComponent<game_screen::widgets::HintPopup>();
+    auto list = screen.root->AddComponent<HintList>();
+    list->hintEntryViewAsset = entry;
+    auto card = PopupCard(screen, *sprites);
+    const std::string place = "hint_popup";
+    Heading(card, place, "header", *screen.listener);
+
+    // At most this tall; taller lists scroll.
+    auto viewport = Gap(card, 1000);
+    viewport->AddComponent<platform::ui::RectMask>();
+    auto scroll = viewport->AddComponent<platform::ui::ScrollRect>();
+    scroll->SetAxes(false, true);
+    auto content = wp::Node("Content", viewport);
+    auto contentRect = platform::ui::RectOf(content);
+    contentRect->SetAnchors({0, 1}, {1, 1});
+    contentRect->SetPivot({0.5f, 1});
+    contentRect->SetSizeDelta({0, 0});
+    auto stack = content->AddComponent<platform::ui::VerticalLayoutGroup>();
+    stack->SetSpacing(32);
+    stack->SetChildControlSize(true, true);
+    stack->SetChildForceExpand(true, false);
+    content->AddComponent<platform::ui::ContentSizeFitter>()->SetVerticalFit(
+        platform::ui::ContentSizeFitter::FitMode::PreferredSize);
+    scroll->SetContent(contentRect);
+    // The viewport fills the room that the hints leave.
+    viewport->AddComponent<HintViewportFit>()->content = contentRect;
+    list->content = contentRect;
+    Gap(card, 8);
+    list->okButton =
+        Pill(card, "OkButton", place, "button_ok", PillKind::Primary, *sprites, *screen.listener);
+    return screen.root;
+  });
+}
+
 }  // namespace
 
 void RegisterPopupTemplates(platform::assets::AssetCatalog& catalog, const SpritesPtr& sprites) {
@@ -156,6 +304,9 @@ void RegisterPopupTemplates(platform::assets::AssetCatalog& catalog, const Sprit
   catalog.RegisterTemplate(kRateUsPopupGuid, RateUsPopupTemplate(sprites));
   catalog.RegisterTemplate(kRareLevelCancelPopupGuid, RareLevelCancelPopupTemplate(sprites));
   catalog.RegisterTemplate(kRareLevelSkipPopupGuid, RareLevelSkipPopupTemplate(sprites));
+  catalog.RegisterTemplate(kRareLevelPopupGuid, RareLevelPopupTemplate(sprites));
+  catalog.RegisterTemplate(kLosePopupGuid, LosePopupTemplate(sprites));
+  catalog.RegisterTemplate(kHintPopupGuid, HintPopupTemplate(sprites));
 }
 
 }  // namespace shell::popups

@@ -1,14 +1,20 @@
-// The lobby's and the settings screen's templates.
+// The lobby's, the settings screen's and the win screen's templates.
 
 #include "shell/screens/screen_templates.hpp"
 
 #include "game_screen/widgets/look.hpp"
+#include "game_screen/widgets/small_components.hpp"
+#include "game_screen/widgets/widget_templates.hpp"
+#include "platform/anim/particle_system.hpp"
+#include "platform/ui/canvas_group.hpp"
 #include "platform/ui/content_size_fitter.hpp"
 #include "platform/ui/layout_group.hpp"
 #include "shell/popups/popup_parts.hpp"
 #include "shell/popups/popup_templates.hpp"
+#include "shell/screens/confetti.hpp"
 #include "shell/screens/lobby_screen.hpp"
 #include "shell/screens/settings_screen.hpp"
+#include "shell/screens/win_screen.hpp"
 
 namespace shell::screens {
 
@@ -177,11 +183,94 @@ Template SettingsScreenTemplate(SpritesPtr sprites) {
   });
 }
 
+Template WinScreenTemplate(SpritesPtr sprites) {
+  return Template("WinScreen", [sprites](const Object& parent) {
+    auto screen = MakeScreenRoot("WinScreen", parent);
+    auto win = screen.root->AddComponent<WinScreen>();
+    Backdrop(screen);
+    auto& listener = *screen.listener;
+    const std::string place = "win_screen";
+
+    // The rays behind everything, around the card or the title.
+    auto raysRoot = wparts::Node("RaysRoot", screen.root);
+    wparts::Centre(raysRoot, 540, 960, 0, 0);
+    win->raysRoot = platform::ui::RectOf(raysRoot);
+    win->raysOpacity = raysRoot->AddComponent<platform::ui::CanvasGroup>();
+    auto rays = wparts::Node("Rays", raysRoot);
+    platform::ui::RectOf(rays)->Place({0.5f, 0.5f}, {1400, 1400});
+    win->rays = platform::ui::RectOf(rays);
+    wparts::ThemeColor(listener, wparts::AddImage(rays, sprites->Get("rays"), {1, 1, 1, 1}),
+                       wparts::Pair(look::WithAlpha(look::kLight.success, 0.35f),
+                                    look::WithAlpha(look::kDark.success, 0.3f)));
+
+    // The title, placed by its anchored height from the top.
+    auto header = wparts::Node("Header", screen.root);
+    auto headerRect = platform::ui::RectOf(header);
+    headerRect->SetAnchors({0.5f, 1}, {0.5f, 1});
+    headerRect->SetPivot({0.5f, 0.5f});
+    headerRect->SetSizeDelta({1000, 160});
+    headerRect->SetAnchoredPosition({0, WinScreen::kTitleY});
+    win->titleRect = headerRect;
+    win->headerOpacity = header->AddComponent<platform::ui::CanvasGroup>();
+    win->title =
+        wparts::AddLabel(header, "", 88, FontStyle::Bold, platform::ui::HorizontalAlignment::Center,
+                         platform::ui::VerticalAlignment::Middle, {});
+    wparts::ThemeText(listener, win->title, wparts::Role(&look::Palette::success));
+
+    // The solved level's card.
+    auto clue = wparts::Node("Clue", screen.root);
+    wparts::Stretch(clue);
+    win->clueOpacity = clue->AddComponent<platform::ui::CanvasGroup>();
+    auto card = game_screen::widgets::WinClueCardTemplate(sprites).Instantiate(clue);
+    auto clueRoot = wparts::Node("ClueRoot", clue);
+    wparts::Centre(clueRoot, 540, 960, 0, 0);
+    win->clueRoot = platform::ui::RectOf(clueRoot);
+
+    auto buttons = Column("Buttons", screen.root, 1420, 920);
+    win->buttonsOpacity = buttons->AddComponent<platform::ui::CanvasGroup>();
+    auto next = Pill(buttons, "NextLevelButton", place, "", PillKind::Primary, *sprites, listener);
+    win->buttonNextLevel = next->Owner()->AddComponent<game_screen::widgets::ButtonSimple>();
+    win->buttonNextLevel->_label = next->Owner()->GetComponentInChildren<platform::ui::Label>(true);
+    OnClick(next, win, &WinScreen::OnNextLevel);
+    win->buttonRestart = Pill(buttons, "RestartButton", place, "button_restart",
+                              PillKind::Secondary, *sprites, listener);
+    OnClick(win->buttonRestart, win, &WinScreen::OnRestart);
+
+    // Confetti falls from the top over everything but the buttons.
+    auto confettiObject = wparts::Node("Confetti", screen.root);
+    wparts::Stretch(confettiObject);
+    confettiObject->SetSiblingIndex(buttons->SiblingIndex());
+    auto particles = confettiObject->AddComponent<platform::anim::ParticleSystem>();
+    auto& settings = particles->settings;
+    settings.duration = 2.5f;
+    settings.burst_count = 90;
+    settings.rate_over_time = 40;
+    settings.lifetime_min = 2.0f;
+    settings.lifetime_max = 3.5f;
+    settings.speed_min = 200;
+    settings.speed_max = 700;
+    settings.angle_min = 200;
+    settings.angle_max = 340;
+    settings.size_min = 14;
+    settings.size_max = 26;
+    settings.gravity = {0, -500};
+    win->confetti = particles;
+    auto drawing = confettiObject->AddComponent<ConfettiGraphic>();
+    drawing->particles = particles;
+    drawing->SetRaycastTarget(false);
+    drawing->colors = {look::kLight.accent, look::kLight.success, look::kLight.booster,
+                       look::kLight.wrong, look::kDark.accent};
+    (void)card;
+    return screen.root;
+  });
+}
+
 }  // namespace
 
 void RegisterShellTemplates(platform::assets::AssetCatalog& catalog, const SpritesPtr& sprites) {
   catalog.RegisterTemplate(kLobbyScreenGuid, LobbyScreenTemplate(sprites));
   catalog.RegisterTemplate(kSettingsScreenGuid, SettingsScreenTemplate(sprites));
+  catalog.RegisterTemplate(kWinScreenGuid, WinScreenTemplate(sprites));
   popups::RegisterPopupTemplates(catalog, sprites);
 }
 

@@ -1,5 +1,6 @@
 #include "shell/screens/shell_screen_openers.hpp"
 
+#include "game_screen/widgets/popups.hpp"
 #include "shell/popups/connection_lost_popup.hpp"
 #include "shell/popups/rate_us_popup.hpp"
 #include "shell/screens/lobby_screen.hpp"
@@ -27,8 +28,7 @@ void ShellScreenOpeners::ShowConnectionLost() {
 }
 
 void ShellScreenOpeners::HideLosePopup(bool animate) {
-  (void)animate;
-  // TODO(widgets): hide the lose popup by its type once it is built.
+  _uiService->HideScreen<game_screen::widgets::LosePopup>(animate);
 }
 
 }  // namespace shell::screens

@@ -1,0 +1,153 @@
+#include "shell/popups/hint_popup.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "foundation/assets/shared_asset_loader.hpp"
+#include "foundation/utils/template_instantiation.hpp"
+#include "game_screen/widgets/clue_view.hpp"
+#include "game_screen/widgets/look.hpp"
+#include "game_screen/widgets/popups.hpp"
+#include "platform/core/log.hpp"
+#include "platform/tween/tween.hpp"
+#include "platform/ui/layout_element.hpp"
+
+namespace shell::popups {
+
+using platform::ui::Sprite;
+
+namespace {
+
+bool IsBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+void SetShown(const std::shared_ptr<platform::core::Component>& component, bool shown) {
+  if (component)
+    if (auto owner = component->Owner()) owner->SetActive(shown);
+}
+
+}  // namespace
+
+std::string HintEntryView::GetPictureKey(const std::string& pictureName) {
+  return "LevelPictures/" + pictureName + ".png";
+}
+
+void HintEntryView::ReconstructView(const std::string& descriptionText,
+                                    const std::string& pictureName) {
+  uint64_t load = ++_load;
+  if (IsBlank(descriptionText) && IsBlank(pictureName)) {
+    if (icon) icon->SetColor(colorInactiveIcon);
+    if (description) {
+      description->SetText("...");
+      description->SetColor(colorInactiveDescription);
+      SetShown(description, true);
+    }
+    if (picture) {
+      picture->SetSprite(nullptr);
+      SetShown(picture, false);
+    }
+    return;
+  }
+  if (icon) icon->SetColor(colorActiveIcon);
+  if (description) {
+    description->SetText(descriptionText);
+    description->SetColor(colorActiveDescription);
+    SetShown(description, !IsBlank(descriptionText));
+  }
+  if (!picture) return;
+  picture->SetSprite(nullptr);
+  SetShown(picture, false);
+  if (IsBlank(pictureName)) return;
+  // Level content names the picture; a name that climbs out of the pictures
+  // folder loads nothing.
+  if (!game_screen::widgets::ClueView::IsSafePictureName(pictureName)) {
+    platform::core::Log::Warning("Picture name refused, it leads out of the pictures folder: " +
+                                 pictureName);
+    return;
+  }
+  std::weak_ptr<HintEntryView> weak = std::static_pointer_cast<HintEntryView>(shared_from_this());
+  foundation::assets::SharedAssetLoader<Sprite>::LoadAssetAsync(
+      GetPictureKey(pictureName),
+      [weak, load](std::shared_ptr<Sprite> sprite) {
+        if (auto self = weak.lock(); self && self->IsAlive())
+          self->OnPictureLoaded(load, std::move(sprite));
+      },
+      picture);
+}
+
+void HintEntryView::OnPictureLoaded(uint64_t load, std::shared_ptr<Sprite> sprite) {
+  // A later fill asked for another picture, or none.
+  if (load != _load || !picture || !picture->IsAlive()) return;
+  picture->SetSprite(sprite);
+  SetShown(picture, sprite != nullptr);
+  if (!pictureOpacity || !pictureOpacity->Owner() || !pictureOpacity->Owner()->ActiveInHierarchy())
+    return;
+  std::weak_ptr<platform::ui::CanvasGroup> group = pictureOpacity;
+  pictureOpacity->SetAlpha(0);
+  auto fade = platform::tween::To(
+      [group] {
+        auto g = group.lock();
+        return g ? g->Alpha() : 1.0f;
+      },
+      [group](float alpha) {
+        if (auto g = group.lock()) g->SetAlpha(alpha);
+      },
+      1.0f, 0.2);
+  fade->SetLink(pictureOpacity->Owner());
+}
+
+void HintViewportFit::LateUpdate() {
+  auto element = Owner()->GetComponent<platform::ui::LayoutElement>();
+  if (!element || !content) return;
+  float height = std::min(content->GetRect().height, maxHeight);
+  element->SetMinHeight(height);
+  element->SetPreferredHeight(height);
+}
+
+void HintList::Inject(platform::di::Resolver& resolver) {
+  _container = resolver.GetContainer().shared_from_this();
+  _darkModeService = resolver.TryResolve<game::services::DarkModeService>();
+}
+
+void HintList::Awake() {
+  auto owner = Owner();
+  std::weak_ptr<HintList> weak = std::static_pointer_cast<HintList>(shared_from_this());
+  if (auto popup = owner->GetComponent<game_screen::widgets::HintPopup>()) {
+    std::weak_ptr<game_screen::widgets::HintPopup> weakPopup = popup;
+    _reconstructed = popup->OnReconstructed().Subscribe([weak, weakPopup] {
+      auto self = weak.lock();
+      auto popup = weakPopup.lock();
+      if (self && popup) self->ReconstructView(popup->Hints(), popup->NumberOfActive());
+    });
+    if (okButton)
+      _ok = okButton->OnClick().Subscribe([weakPopup] {
+        if (auto popup = weakPopup.lock()) popup->Hide(true);
+      });
+  }
+}
+
+void HintList::ReconstructView(const std::vector<game::levels::HintInfo>& hintInfos,
+                               int numberOfActive) {
+  auto container = _container.lock();
+  if (!content || !hintEntryViewAsset || !container) return;
+  namespace look = game_screen::widgets::look;
+  const look::Palette& palette =
+      _darkModeService && _darkModeService->DarkModeStatus() ? look::kDark : look::kLight;
+  for (size_t i = 0; i < hintInfos.size(); ++i) {
+    bool open = static_cast<int>(i) < numberOfActive;
+    std::string text = open ? hintInfos[i].Description() : std::string();
+    std::string pictureName = open ? hintInfos[i].PictureName() : std::string();
+    auto object =
+        foundation::utils::InstantiateTemplate(*container, *hintEntryViewAsset, content->Owner());
+    auto entry = object ? object->GetComponent<HintEntryView>() : nullptr;
+    if (!entry) continue;
+    entry->colorActiveDescription = palette.ink;
+    entry->colorInactiveDescription = palette.muted;
+    entry->ReconstructView(text, pictureName);
+    _entries.push_back(entry);
+  }
+}
+
+}  // namespace shell::popups
