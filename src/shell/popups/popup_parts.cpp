@@ -108,8 +108,13 @@ std::shared_ptr<platform::ui::Button> Pill(const Object& parent, const std::stri
     rect->SetPivot({0.5f, 0.5f});
     rect->SetAnchoredPosition({80, 0});
     rect->SetSizeDelta({64, 64});
-    wparts::ThemeColor(listener, wparts::AddImage(glyph, sprites.Get(icon), {1, 1, 1, 1}),
-                       primary ? white : wparts::Role(&look::Palette::accent));
+    if (auto mask = sprites.Get(icon)) {
+      wparts::ThemeColor(listener, wparts::AddImage(glyph, mask, {1, 1, 1, 1}),
+                         primary ? white : wparts::Role(&look::Palette::accent));
+    } else {
+      // A sprite pair carries its own colours.
+      wparts::ThemeSprite(listener, wparts::AddImage(glyph, nullptr, {1, 1, 1, 1}), sprites, icon);
+    }
   }
   auto textObject = wparts::Node("Text", object);
   wparts::Stretch(textObject, 24);

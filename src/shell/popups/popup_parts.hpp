@@ -59,7 +59,8 @@ std::shared_ptr<platform::ui::Label> Body(const Object& card, const std::string&
 Object Gap(const Object& parent, float height);
 
 // A full-width pill of a stack with its localized label, and an icon at its
-// left end when one is named.
+// left end when one is named: a white mask tinted to the pill, or a sprite
+// pair in its own colours.
 std::shared_ptr<platform::ui::Button> Pill(const Object& parent, const std::string& name,
                                            const std::string& place, const std::string& id,
                                            PillKind kind, const WidgetSprites& sprites,

@@ -238,6 +238,7 @@ Template HintEntryTemplate(SpritesPtr sprites) {
     iconSize->SetPreferredWidth(88);
     iconSize->SetPreferredHeight(88);
     iconSize->SetMinHeight(88);
+    iconSize->SetMinWidth(88);
     view->icon = wp::AddImage(icon, sprites->Light("bulb"), {1, 1, 1, 1});
     auto text = wp::Node("Description", line);
     text->AddComponent<platform::ui::LayoutElement>()->SetFlexibleWidth(1);

@@ -232,8 +232,8 @@ Template WinScreenTemplate(SpritesPtr sprites) {
     win->buttonNextLevel = next->Owner()->AddComponent<game_screen::widgets::ButtonSimple>();
     win->buttonNextLevel->_label = next->Owner()->GetComponentInChildren<platform::ui::Label>(true);
     OnClick(next, win, &WinScreen::OnNextLevel);
-    win->buttonRestart = Pill(buttons, "RestartButton", place, "button_restart",
-                              PillKind::Secondary, *sprites, listener);
+    win->buttonRestart =
+        Pill(buttons, "RestartButton", place, "button_restart", PillKind::Row, *sprites, listener);
     OnClick(win->buttonRestart, win, &WinScreen::OnRestart);
 
     // Confetti falls from the top over everything but the buttons.
@@ -243,8 +243,8 @@ Template WinScreenTemplate(SpritesPtr sprites) {
     auto particles = confettiObject->AddComponent<platform::anim::ParticleSystem>();
     auto& settings = particles->settings;
     settings.duration = 2.5f;
-    settings.burst_count = 90;
-    settings.rate_over_time = 40;
+    settings.burst_count = 60;
+    settings.rate_over_time = 24;
     settings.lifetime_min = 2.0f;
     settings.lifetime_max = 3.5f;
     settings.speed_min = 200;

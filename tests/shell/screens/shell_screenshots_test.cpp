@@ -8,13 +8,18 @@
 
 #include <functional>
 
+#include "game/services/rare_level_service.hpp"
+#include "game_screen/widgets/popups.hpp"
 #include "monetization/consent/gdpr_service.hpp"
 #include "shell/popups/choice_popup.hpp"
 #include "shell/popups/connection_lost_popup.hpp"
 #include "shell/popups/delete_data_popups.hpp"
+#include "shell/popups/hint_popup.hpp"
+#include "shell/popups/rare_level_popup.hpp"
 #include "shell/popups/rate_us_popup.hpp"
 #include "shell/screens/lobby_screen.hpp"
 #include "shell/screens/settings_screen.hpp"
+#include "shell/screens/win_screen.hpp"
 #include "support/shell/shell_world.hpp"
 
 namespace {
@@ -54,7 +59,7 @@ class ShellScreenshots : public ShellWorld {
     EXPECT_TRUE(Near(At(shot, card.left + 40, card.top + 24), palette.card));
     auto button = BoxOf(Find(root, primary));
     EXPECT_NEAR(button.right - button.left, 920 - 2 * 64, 2);
-    EXPECT_TRUE(Near(At(shot, button.left + 60, button.CentreY()), palette.accent));
+    EXPECT_TRUE(Near(At(shot, button.left + 24, button.CentreY()), palette.accent));
     // The buttons stand at the card's bottom, inside it.
     EXPECT_LT(button.bottom, card.bottom);
     EXPECT_GT(button.top, card.top + 200);
@@ -171,6 +176,108 @@ TEST_F(ShellScreenshots, TheConsentPopupInBothLooks) {
     CheckPopup(shot, object, "AcceptButton", dark);
     GameObject::Destroy(object);
     Step();
+  }
+}
+
+TEST_F(ShellScreenshots, TheGamesPopupsInBothLooks) {
+  if (!window) GTEST_SKIP();
+  auto rare = world->Get<game::services::RareLevelService>();
+  auto settings = std::make_shared<game::data::RareLevelSettings>();
+  settings->Enabled = true;
+  settings->LevelMin = 1;
+  settings->LevelMax = 9999;
+  settings->IntervalsInBaseLevels = {1};
+  settings->LevelIds = {1003};
+  rare->SetRareLevelSettings(settings);
+  world->Get<game::progress::IUserProgressService>()->SetLevelIndex(2);
+
+  game::levels::HintInfo open;
+  open.descriptions = {"It has a face and two hands, but no arms or legs."};
+  open.pictureNames = {"hint_envelope"};
+  game::levels::HintInfo locked;
+  locked.descriptions = {"It ticks"};
+
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(LookName(dark));
+    SetDark(dark);
+    const auto& palette = PaletteOf(dark);
+
+    auto offer = Show<RareLevelPopup>();
+    ASSERT_NE(offer, nullptr);
+    Settle(0.3);
+    auto shot = Shot("RareLevelPopup_" + LookName(dark));
+    CheckPopup(shot, offer->Owner(), "YesButton", dark);
+    EXPECT_EQ(offer->OfferedRareLevelID(), 1003);
+    // The clue card sits inside the popup's card, its own face on it.
+    auto clue = BoxOf(offer->clueView->Owner());
+    auto card = BoxOf(Find(offer->Owner(), "Card"));
+    EXPECT_GT(clue.left, card.left);
+    EXPECT_LT(clue.right, card.right);
+    offer->Hide(false);
+    Step();
+
+    auto lose = Show<game_screen::widgets::LosePopup>();
+    shot = Shot("LosePopup_" + LookName(dark));
+    CheckPopup(shot, lose->Owner(), "ExtraLifeButton", dark);
+    auto heart = BoxOf(Find(Find(lose->Owner(), "Card"), "Icon"));
+    EXPECT_GT(CountNear(shot, heart.left, heart.top, heart.right, heart.bottom, palette.wrong, 30),
+              100);
+    lose->Hide(false);
+    Step();
+
+    auto hints = Show<game_screen::widgets::HintPopup>();
+    hints->ReconstructView({open, locked, locked}, 1);
+    Settle(0.5);
+    shot = Shot("HintPopup_" + LookName(dark));
+    CheckPopup(shot, hints->Owner(), "OkButton", dark);
+    auto list = hints->Owner()->GetComponent<HintList>();
+    ASSERT_EQ(list->Entries().size(), 3u);
+    auto picture = BoxOf(list->Entries()[0]->picture->Owner());
+    EXPECT_NEAR(picture.right - picture.left, 360, 2);
+    // The picture is drawn, not the card's face.
+    EXPECT_LT(
+        CountNear(shot, picture.left, picture.top, picture.right, picture.bottom, palette.card, 6),
+        (picture.right - picture.left) * (picture.bottom - picture.top) / 4 * 0.9);
+    hints->Hide(false);
+    Step();
+  }
+}
+
+TEST_F(ShellScreenshots, TheWinScreenInBothLooks) {
+  if (!window) GTEST_SKIP();
+  auto user = world->Get<game::progress::IUserProgressService>();
+  auto game = world->Get<game::progress::IGameProgressService>();
+  struct Case {
+    int level;
+    const char* name;
+  };
+  for (auto c : {Case{1, "quote"}, Case{3, "riddle"}}) {
+    for (bool dark : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + " " + LookName(dark));
+      SetDark(dark);
+      const auto& palette = PaletteOf(dark);
+      user->SetLevelIndex(c.level);
+      game->StartActualLevel();
+      game->WinLevel();
+      auto win = Show<WinScreen>(true);
+      // The rays' spin is under way; the confetti is falling.
+      Settle(1.2);
+      auto shot = Shot(std::string("WinScreen_") + c.name + "_" + LookName(dark));
+      auto title = BoxOf(win->titleRect->Owner());
+      EXPECT_GT(
+          CountNear(shot, title.left, title.top, title.right, title.bottom, palette.success, 40),
+          150);
+      auto next = BoxOf(win->buttonNextLevel->Owner());
+      EXPECT_TRUE(Near(At(shot, next.left + 60, next.CentreY()), palette.accent));
+      EXPECT_GT(next.top, 1300);
+      if (!win->IsBrainLevel()) {
+        auto card = BoxOf(Find(win->Owner(), "ClueView"));
+        EXPECT_TRUE(Near(At(shot, card.left + 30, card.top + 30), palette.card, 12));
+        EXPECT_GT(card.top, title.bottom);
+      }
+      win->Hide(false);
+      Step();
+    }
   }
 }
 
