@@ -1,42 +1,39 @@
 #include "monetization/consent/gdpr_pop_up.hpp"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-
-#include "platform/core/content_folder.hpp"
+#include "foundation/settings/settings_file.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/log.hpp"
 
 namespace monetization::consent {
 
-using platform::core::Log;
+namespace {
+
+constexpr const char* kPopUpSettingsType = "GdprPopUp.Settings";
+
+GdprPopUp::Settings PopUpSettingsFrom(const nlohmann::json& json) {
+  foundation::settings::SettingsFields fields(json, kPopUpSettingsType);
+  std::string privacy;
+  std::string terms;
+  fields.Read("privacy_policy_url", privacy);
+  fields.Read("terms_of_service_url", terms);
+  return GdprPopUp::Settings(std::move(privacy), std::move(terms));
+}
+
+}  // namespace
 
 std::optional<GdprPopUp::Settings> GdprPopUp::Settings::Parse(std::string_view text) {
-  auto json = nlohmann::json::parse(text, nullptr, false);
-  if (!json.is_object()) return std::nullopt;
-  auto field = [&json](const char* name) {
-    auto it = json.find(name);
-    return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
-  };
-  return Settings(field("privacy_policy_url"), field("terms_of_service_url"));
+  auto json = foundation::settings::ParseSettingsObject(text);
+  if (!json) return std::nullopt;
+  return PopUpSettingsFrom(*json);
 }
 
 std::optional<GdprPopUp::Settings> GdprPopUp::Settings::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Warning("Consent popup settings not found: " + file.string());
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto settings = Parse(text.str());
-  if (!settings) Log::Warning("Consent popup settings do not parse: " + file.string());
-  return settings;
+  auto json = foundation::settings::ReadSettingsObject(file, kPopUpSettingsType);
+  if (!json) return std::nullopt;
+  return PopUpSettingsFrom(*json);
 }
 
 std::filesystem::path GdprPopUp::Settings::DefaultFile() {
-  return platform::core::SettingsFile(FILE_NAME);
+  return foundation::settings::SettingsFile(FILE_NAME);
 }
 
 void GdprPopUp::Inject(platform::di::Resolver& resolver) {

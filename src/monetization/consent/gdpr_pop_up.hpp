@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/utils/simple_component_factory.hpp"
+#include "foundation/factories/simple_component_factory.hpp"
 #include "platform/core/disposable.hpp"
 #include "platform/core/event.hpp"
 #include "platform/core/game_object.hpp"
@@ -33,11 +33,9 @@ class GdprPopUp : public platform::core::Component, public platform::di::IInject
         : _privacy_policy_url(std::move(privacy_policy_url)),
           _terms_of_service_url(std::move(terms_of_service_url)) {}
 
-    // {"privacy_policy_url": ..., "terms_of_service_url": ...}; a missing
-    // field stays empty. None, with a warning, when the text is not such an
-    // object.
+    // {"privacy_policy_url": ..., "terms_of_service_url": ...}, read by the
+    // settings helper's rule; none when the text or file holds no object.
     static std::optional<Settings> Parse(std::string_view text);
-    // None, with a warning naming the file, when it cannot be read or parsed.
     static std::optional<Settings> Load(const std::filesystem::path& file);
     static std::filesystem::path DefaultFile();
 
@@ -51,7 +49,7 @@ class GdprPopUp : public platform::core::Component, public platform::di::IInject
 
   // From (template, parent) to the made object, inside a new child container
   // so that the popup receives its settings.
-  class Factory : public foundation::utils::SimpleComponentFactory {
+  class Factory : public foundation::factories::SimpleComponentFactory {
    public:
     using SimpleComponentFactory::Create;
     using SimpleComponentFactory::SimpleComponentFactory;

@@ -1,12 +1,9 @@
 #include "monetization/consent/gdpr_service.hpp"
 
 #include <cctype>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "foundation/settings/settings_file.hpp"
 #include "foundation/web_request/custom_web_request.hpp"
-#include "platform/core/content_folder.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/prefs/player_prefs.hpp"
@@ -18,34 +15,36 @@ using platform::core::Log;
 using platform::prefs::PlayerPrefs;
 using platform::task::Task;
 
-std::optional<GdprService::Settings> GdprService::Settings::Parse(std::string_view text) {
-  auto json = nlohmann::json::parse(text, nullptr, false);
-  if (!json.is_object()) return std::nullopt;
+namespace {
+
+constexpr const char* kServiceSettingsType = "GdprService.Settings";
+
+GdprService::Settings ServiceSettingsFrom(const nlohmann::json& json) {
+  foundation::settings::SettingsFields fields(json, kServiceSettingsType);
   bool force = false;
-  if (auto it = json.find("force_show_gdpr"); it != json.end() && it->is_boolean())
-    force = it->get<bool>();
   std::string url;
-  if (auto it = json.find("eu_query_url"); it != json.end() && it->is_string())
-    url = it->get<std::string>();
-  return Settings(force, std::move(url), nullptr);
+  fields.Read("force_show_gdpr", force);
+  fields.Read("eu_query_url", url);
+  return GdprService::Settings(force, std::move(url), nullptr);
+}
+
+}  // namespace
+
+std::optional<GdprService::Settings> GdprService::Settings::Parse(std::string_view text) {
+  auto json = foundation::settings::ParseSettingsObject(text);
+  if (!json) return std::nullopt;
+  return ServiceSettingsFrom(*json);
 }
 
 std::optional<GdprService::Settings> GdprService::Settings::Load(
     const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Warning("Consent settings not found: " + file.string());
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto settings = Parse(text.str());
-  if (!settings) Log::Warning("Consent settings do not parse: " + file.string());
-  return settings;
+  auto json = foundation::settings::ReadSettingsObject(file, kServiceSettingsType);
+  if (!json) return std::nullopt;
+  return ServiceSettingsFrom(*json);
 }
 
 std::filesystem::path GdprService::Settings::DefaultFile() {
-  return platform::core::SettingsFile(FILE_NAME);
+  return foundation::settings::SettingsFile(FILE_NAME);
 }
 
 std::shared_ptr<GdprService> GdprService::Create(platform::di::Resolver& resolver) {

@@ -31,9 +31,9 @@ class GdprService final : public IGdprService, public std::enable_shared_from_th
           _eu_query_url(std::move(eu_query_url)),
           _gdpr_pop_up_template(std::move(popup_template)) {}
 
-    // {"force_show_gdpr": bool, "eu_query_url": text}; a missing field keeps
-    // its default (off, empty). None, with a warning, when the text is not
-    // such an object. The popup template is not part of the file.
+    // {"force_show_gdpr": bool, "eu_query_url": text}, read by the settings
+    // helper's rule; none when the text or file holds no object. The popup
+    // template is not part of the file.
     static std::optional<Settings> Parse(std::string_view text);
     static std::optional<Settings> Load(const std::filesystem::path& file);
     static std::filesystem::path DefaultFile();

@@ -28,12 +28,12 @@ void DeleteDataPopup::OnDelete() {
 void DeleteDataConfirmPopup::Inject(platform::di::Resolver& resolver) {
   UIScreen::Inject(resolver);
   Construct(resolver.Resolve<IUiService>(),
-            resolver.Resolve<game::progress::IUserProgressService>());
+            resolver.Resolve<game::user_progress::IUserProgressService>());
 }
 
 void DeleteDataConfirmPopup::Construct(
     std::shared_ptr<IUiService> uiService,
-    std::shared_ptr<game::progress::IUserProgressService> userProgressService) {
+    std::shared_ptr<game::user_progress::IUserProgressService> userProgressService) {
   _uiService = std::move(uiService);
   _userProgressService = std::move(userProgressService);
 }

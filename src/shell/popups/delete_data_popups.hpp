@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "foundation/ui_core/ui_core.hpp"
-#include "game/progress/i_user_progress_service.hpp"
+#include "game/user_progress/i_user_progress_service.hpp"
 #include "platform/di/container.hpp"
 
 namespace shell::popups {
@@ -32,7 +32,7 @@ class DeleteDataConfirmPopup : public foundation::ui_core::UIScreen {
  public:
   void Inject(platform::di::Resolver& resolver) override;
   void Construct(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                 std::shared_ptr<game::progress::IUserProgressService> userProgressService);
+                 std::shared_ptr<game::user_progress::IUserProgressService> userProgressService);
 
   void OnNo();
   // Deletes every preference and every file of the game's data folder, keeps
@@ -45,7 +45,7 @@ class DeleteDataConfirmPopup : public foundation::ui_core::UIScreen {
 
  private:
   std::shared_ptr<foundation::ui_core::IUiService> _uiService;
-  std::shared_ptr<game::progress::IUserProgressService> _userProgressService;
+  std::shared_ptr<game::user_progress::IUserProgressService> _userProgressService;
 };
 
 class DeletedDataPopup : public foundation::ui_core::UIScreen {

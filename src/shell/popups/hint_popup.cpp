@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "foundation/assets/shared_asset_loader.hpp"
-#include "foundation/utils/template_instantiation.hpp"
+#include "foundation/factories/template_instantiation.hpp"
 #include "game_screen/widgets/clue_view.hpp"
 #include "game_screen/widgets/look.hpp"
 #include "game_screen/widgets/popups.hpp"
@@ -108,7 +108,7 @@ void HintViewportFit::LateUpdate() {
 
 void HintList::Inject(platform::di::Resolver& resolver) {
   _container = resolver.GetContainer().shared_from_this();
-  _darkModeService = resolver.TryResolve<game::services::DarkModeService>();
+  _darkModeService = resolver.TryResolve<game::dark_mode::DarkModeService>();
 }
 
 void HintList::Awake() {
@@ -139,8 +139,8 @@ void HintList::ReconstructView(const std::vector<game::levels::HintInfo>& hintIn
     bool open = static_cast<int>(i) < numberOfActive;
     std::string text = open ? hintInfos[i].Description() : std::string();
     std::string pictureName = open ? hintInfos[i].PictureName() : std::string();
-    auto object =
-        foundation::utils::InstantiateTemplate(*container, *hintEntryViewAsset, content->Owner());
+    auto object = foundation::factories::InstantiateTemplate(*container, *hintEntryViewAsset,
+                                                             content->Owner());
     auto entry = object ? object->GetComponent<HintEntryView>() : nullptr;
     if (!entry) continue;
     entry->colorActiveDescription = palette.ink;

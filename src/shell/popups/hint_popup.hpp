@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/dark_mode/dark_mode_service.hpp"
 #include "game/levels/game_level.hpp"
-#include "game/services/dark_mode_service.hpp"
 #include "platform/assets/asset_types.hpp"
 #include "platform/core/disposable.hpp"
 #include "platform/core/game_object.hpp"
@@ -77,7 +77,7 @@ class HintList : public platform::core::Component, public platform::di::IInjecta
 
  private:
   std::weak_ptr<platform::di::Container> _container;
-  std::shared_ptr<game::services::DarkModeService> _darkModeService;
+  std::shared_ptr<game::dark_mode::DarkModeService> _darkModeService;
   std::vector<std::shared_ptr<HintEntryView>> _entries;
   platform::core::DisposablePtr _reconstructed;
   platform::core::DisposablePtr _ok;

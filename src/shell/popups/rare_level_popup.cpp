@@ -41,13 +41,13 @@ OfferTexts OfferTextsOf(LevelType type) {
 void RareLevelPopup::Inject(platform::di::Resolver& resolver) {
   UIScreen::Inject(resolver);
   _texts = resolver.Resolve<game_screen::widgets::ILocalizedTexts>();
-  Construct(resolver.Resolve<game::services::RareLevelService>(),
-            resolver.Resolve<game::progress::ILevelDataProvider>(),
+  Construct(resolver.Resolve<game::rare_levels::RareLevelService>(),
+            resolver.Resolve<game::level_choice::ILevelDataProvider>(),
             resolver.Resolve<game::services::IGameAdsService>());
 }
 
-void RareLevelPopup::Construct(std::shared_ptr<game::services::RareLevelService> rareLevels,
-                               std::shared_ptr<game::progress::ILevelDataProvider> levelData,
+void RareLevelPopup::Construct(std::shared_ptr<game::rare_levels::RareLevelService> rareLevels,
+                               std::shared_ptr<game::level_choice::ILevelDataProvider> levelData,
                                std::shared_ptr<game::services::IGameAdsService> gameAds) {
   rareLevelService = std::move(rareLevels);
   levelDataProvider = std::move(levelData);

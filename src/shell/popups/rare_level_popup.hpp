@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "game/progress/i_level_data_provider.hpp"
+#include "game/level_choice/i_level_data_provider.hpp"
+#include "game/rare_levels/rare_level_service.hpp"
 #include "game/services/i_game_ads_service.hpp"
-#include "game/services/rare_level_service.hpp"
 #include "game_screen/widgets/clue_view.hpp"
 #include "game_screen/widgets/localized_texts.hpp"
 #include "shell/popups/choice_popup.hpp"
@@ -25,8 +25,8 @@ class RareLevelPopup : public ChoicePopup {
   std::shared_ptr<game_screen::widgets::ClueView> clueView;
 
   void Inject(platform::di::Resolver& resolver) override;
-  void Construct(std::shared_ptr<game::services::RareLevelService> rareLevelService,
-                 std::shared_ptr<game::progress::ILevelDataProvider> levelDataProvider,
+  void Construct(std::shared_ptr<game::rare_levels::RareLevelService> rareLevelService,
+                 std::shared_ptr<game::level_choice::ILevelDataProvider> levelDataProvider,
                  std::shared_ptr<game::services::IGameAdsService> gameAdsService);
 
   // Busy, then the card.
@@ -51,8 +51,8 @@ class RareLevelPopup : public ChoicePopup {
   static platform::task::Task<void> YesRoad(std::shared_ptr<RareLevelPopup> self);
   static platform::task::Task<void> NoRoad(std::shared_ptr<RareLevelPopup> self);
 
-  std::shared_ptr<game::services::RareLevelService> rareLevelService;
-  std::shared_ptr<game::progress::ILevelDataProvider> levelDataProvider;
+  std::shared_ptr<game::rare_levels::RareLevelService> rareLevelService;
+  std::shared_ptr<game::level_choice::ILevelDataProvider> levelDataProvider;
   std::shared_ptr<game::services::IGameAdsService> gameAdsService;
   std::shared_ptr<const game_screen::widgets::ILocalizedTexts> _texts;
   int _offeredRareLevelID = -1;

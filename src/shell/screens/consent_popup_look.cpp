@@ -1,6 +1,6 @@
 #include "shell/screens/consent_popup_look.hpp"
 
-#include "game/services/dark_mode_service.hpp"
+#include "game/dark_mode/dark_mode_service.hpp"
 #include "game_screen/widgets/look.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "shell/localization/vort_localization.hpp"
@@ -14,7 +14,7 @@ monetization::consent::GdprPopUpLook GameGdprPopUpLook(
   // No rare level is under way before the game's screens, so the player's
   // choice is the whole of the dark mode here.
   auto store = platform::prefs::PlayerPrefs::CurrentStore();
-  bool dark = store && store->GetInt(game::services::DarkModeService::kUserToggleKey, 0) > 0;
+  bool dark = store && store->GetInt(game::dark_mode::DarkModeService::kUserToggleKey, 0) > 0;
   const look::Palette& palette = dark ? look::kDark : look::kLight;
   monetization::consent::GdprPopUpLook result;
   result.dimmer = palette.dimmer;

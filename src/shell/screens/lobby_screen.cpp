@@ -9,7 +9,7 @@ using platform::task::Task;
 void LobbyScreen::Inject(platform::di::Resolver& resolver) {
   UIScreen::Inject(resolver);
   Construct(resolver.Resolve<foundation::ui_core::IUiService>(),
-            resolver.Resolve<game::progress::IUserProgressService>(),
+            resolver.Resolve<game::user_progress::IUserProgressService>(),
             resolver.Resolve<game::services::IGameAnalyticsService>(),
             resolver.Resolve<game::services::IGameAdsService>(),
             resolver.Resolve<game::data::IDataProvider>(),
@@ -18,7 +18,7 @@ void LobbyScreen::Inject(platform::di::Resolver& resolver) {
 
 void LobbyScreen::Construct(
     std::shared_ptr<foundation::ui_core::IUiService> uiService,
-    std::shared_ptr<game::progress::IUserProgressService> userProgressService,
+    std::shared_ptr<game::user_progress::IUserProgressService> userProgressService,
     std::shared_ptr<game::services::IGameAnalyticsService> analyticsService,
     std::shared_ptr<game::services::IGameAdsService> adsService,
     std::shared_ptr<game::data::IDataProvider> dataProvider,

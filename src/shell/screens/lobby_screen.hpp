@@ -8,9 +8,9 @@
 #include "game/data/data_provider.hpp"
 #include "game/data/settings_records.hpp"
 #include "game/entry/start_screens.hpp"
-#include "game/progress/i_user_progress_service.hpp"
 #include "game/services/i_game_ads_service.hpp"
 #include "game/services/i_game_analytics_service.hpp"
+#include "game/user_progress/i_user_progress_service.hpp"
 #include "platform/ui/button.hpp"
 #include "shell/popups/road_lock.hpp"
 
@@ -24,7 +24,7 @@ class LobbyScreen : public foundation::ui_core::UIScreen {
 
   void Inject(platform::di::Resolver& resolver) override;
   void Construct(std::shared_ptr<foundation::ui_core::IUiService> uiService,
-                 std::shared_ptr<game::progress::IUserProgressService> userProgressService,
+                 std::shared_ptr<game::user_progress::IUserProgressService> userProgressService,
                  std::shared_ptr<game::services::IGameAnalyticsService> analyticsService,
                  std::shared_ptr<game::services::IGameAdsService> adsService,
                  std::shared_ptr<game::data::IDataProvider> dataProvider,
@@ -48,7 +48,7 @@ class LobbyScreen : public foundation::ui_core::UIScreen {
   static platform::task::Task<void> GoToGameRoad(std::shared_ptr<LobbyScreen> self);
 
   std::shared_ptr<foundation::ui_core::IUiService> _uiService;
-  std::shared_ptr<game::progress::IUserProgressService> _userProgressService;
+  std::shared_ptr<game::user_progress::IUserProgressService> _userProgressService;
   std::shared_ptr<game::services::IGameAnalyticsService> _analyticsService;
   std::shared_ptr<game::services::IGameAdsService> _adsService;
   std::shared_ptr<const game::data::InitialAdsSettings> _adsSettings;

@@ -28,7 +28,7 @@ void SettingsScreen::Inject(platform::di::Resolver& resolver) {
             resolver.Resolve<game::services::IGameAnalyticsService>(),
             resolver.Resolve<game::services::IGameAdsService>(),
             resolver.Resolve<game::data::IDataProvider>(),
-            resolver.Resolve<game::services::DarkModeService>());
+            resolver.Resolve<game::dark_mode::DarkModeService>());
   // The page addresses are the consent popup's own record.
   if (!_settings) _settings = resolver.TryResolve<monetization::consent::GdprPopUp::Settings>();
 }
@@ -39,7 +39,7 @@ void SettingsScreen::Construct(
     std::shared_ptr<game::services::IGameAnalyticsService> analyticsService,
     std::shared_ptr<game::services::IGameAdsService> adsService,
     std::shared_ptr<game::data::IDataProvider> dataProvider,
-    std::shared_ptr<game::services::DarkModeService> darkModeService) {
+    std::shared_ptr<game::dark_mode::DarkModeService> darkModeService) {
   _uiService = std::move(uiService);
   _gameProgressService = std::move(gameProgressService);
   _analyticsService = std::move(analyticsService);

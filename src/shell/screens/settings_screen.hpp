@@ -8,10 +8,10 @@
 #include <string>
 
 #include "foundation/ui_core/ui_core.hpp"
+#include "game/dark_mode/dark_mode_service.hpp"
 #include "game/data/data_provider.hpp"
 #include "game/data/settings_records.hpp"
 #include "game/progress/game_progress_service.hpp"
-#include "game/services/dark_mode_service.hpp"
 #include "game/services/i_game_ads_service.hpp"
 #include "game/services/i_game_analytics_service.hpp"
 #include "monetization/consent/gdpr_pop_up.hpp"
@@ -54,7 +54,7 @@ class SettingsScreen : public foundation::ui_core::UiScreenPayloaded<SettingsScr
                  std::shared_ptr<game::services::IGameAnalyticsService> analyticsService,
                  std::shared_ptr<game::services::IGameAdsService> adsService,
                  std::shared_ptr<game::data::IDataProvider> dataProvider,
-                 std::shared_ptr<game::services::DarkModeService> darkModeService);
+                 std::shared_ptr<game::dark_mode::DarkModeService> darkModeService);
   // The page addresses, shared with the consent popup.
   void SetPageSettings(std::shared_ptr<const monetization::consent::GdprPopUp::Settings> settings) {
     _settings = std::move(settings);
@@ -106,7 +106,7 @@ class SettingsScreen : public foundation::ui_core::UiScreenPayloaded<SettingsScr
   std::shared_ptr<game::services::IGameAnalyticsService> _analyticsService;
   std::shared_ptr<game::services::IGameAdsService> _adsService;
   std::shared_ptr<const game::data::InitialAdsSettings> _adsSettings;
-  std::shared_ptr<game::services::DarkModeService> _darkModeService;
+  std::shared_ptr<game::dark_mode::DarkModeService> _darkModeService;
   std::string _page;
   popups::RoadLock _roads;
 };

@@ -61,19 +61,19 @@ void WinScreen::Inject(platform::di::Resolver& resolver) {
   UIScreen::Inject(resolver);
   _texts = resolver.Resolve<game_screen::widgets::ILocalizedTexts>();
   Construct(resolver.Resolve<game::progress::IGameProgressService>(),
-            resolver.Resolve<game::progress::ILevelDataProvider>(),
-            resolver.Resolve<game::progress::IUserProgressService>(),
+            resolver.Resolve<game::level_choice::ILevelDataProvider>(),
+            resolver.Resolve<game::user_progress::IUserProgressService>(),
             resolver.Resolve<game::services::IGameAnalyticsService>(),
-            resolver.Resolve<game::services::RareLevelService>(),
+            resolver.Resolve<game::rare_levels::RareLevelService>(),
             resolver.Resolve<game::services::IGameAdsService>(),
             resolver.Resolve<game::data::IDataProvider>());
 }
 
 void WinScreen::Construct(std::shared_ptr<game::progress::IGameProgressService> gameProgress,
-                          std::shared_ptr<game::progress::ILevelDataProvider> levelData,
-                          std::shared_ptr<game::progress::IUserProgressService> userProgress,
+                          std::shared_ptr<game::level_choice::ILevelDataProvider> levelData,
+                          std::shared_ptr<game::user_progress::IUserProgressService> userProgress,
                           std::shared_ptr<game::services::IGameAnalyticsService> analytics,
-                          std::shared_ptr<game::services::RareLevelService> rareLevels,
+                          std::shared_ptr<game::rare_levels::RareLevelService> rareLevels,
                           std::shared_ptr<game::services::IGameAdsService> ads,
                           std::shared_ptr<game::data::IDataProvider> dataProvider) {
   gameProgressService = std::move(gameProgress);

@@ -13,12 +13,12 @@
 #include "foundation/ui_core/ui_core.hpp"
 #include "game/data/data_provider.hpp"
 #include "game/data/settings_records.hpp"
+#include "game/level_choice/i_level_data_provider.hpp"
 #include "game/progress/game_progress_service.hpp"
-#include "game/progress/i_level_data_provider.hpp"
-#include "game/progress/i_user_progress_service.hpp"
+#include "game/rare_levels/rare_level_service.hpp"
 #include "game/services/i_game_ads_service.hpp"
 #include "game/services/i_game_analytics_service.hpp"
-#include "game/services/rare_level_service.hpp"
+#include "game/user_progress/i_user_progress_service.hpp"
 #include "game_screen/widgets/localized_texts.hpp"
 #include "game_screen/widgets/small_components.hpp"
 #include "platform/anim/particle_system.hpp"
@@ -53,10 +53,10 @@ class WinScreen : public foundation::ui_core::UIScreen {
 
   void Inject(platform::di::Resolver& resolver) override;
   void Construct(std::shared_ptr<game::progress::IGameProgressService> gameProgressService,
-                 std::shared_ptr<game::progress::ILevelDataProvider> levelDataProvider,
-                 std::shared_ptr<game::progress::IUserProgressService> userProgressService,
+                 std::shared_ptr<game::level_choice::ILevelDataProvider> levelDataProvider,
+                 std::shared_ptr<game::user_progress::IUserProgressService> userProgressService,
                  std::shared_ptr<game::services::IGameAnalyticsService> analyticsService,
-                 std::shared_ptr<game::services::RareLevelService> rareLevelService,
+                 std::shared_ptr<game::rare_levels::RareLevelService> rareLevelService,
                  std::shared_ptr<game::services::IGameAdsService> adsService,
                  std::shared_ptr<game::data::IDataProvider> dataProvider);
 
@@ -88,10 +88,10 @@ class WinScreen : public foundation::ui_core::UIScreen {
   void ClearConfetti();
 
   std::shared_ptr<game::progress::IGameProgressService> gameProgressService;
-  std::shared_ptr<game::progress::ILevelDataProvider> levelDataProvider;
-  std::shared_ptr<game::progress::IUserProgressService> userProgressService;
+  std::shared_ptr<game::level_choice::ILevelDataProvider> levelDataProvider;
+  std::shared_ptr<game::user_progress::IUserProgressService> userProgressService;
   std::shared_ptr<game::services::IGameAnalyticsService> analyticsService;
-  std::shared_ptr<game::services::RareLevelService> rareLevelService;
+  std::shared_ptr<game::rare_levels::RareLevelService> rareLevelService;
   std::shared_ptr<game::services::IGameAdsService> adsService;
   std::shared_ptr<const game::data::InitialAdsSettings> adsSettings;
   std::shared_ptr<const game_screen::widgets::ILocalizedTexts> _texts;

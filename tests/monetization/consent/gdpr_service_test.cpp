@@ -213,3 +213,27 @@ TEST_F(ConsentStart, TheForceSwitchShowsThePopupWhateverIsStored) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConsentSettings, ShippedFilesNameWebPagesAndMissingFieldsKeepTheirDefaults) {
+  using monetization::consent::GdprPopUp;
+  using monetization::consent::GdprService;
+  auto service = GdprService::Settings::Load(GdprService::Settings::DefaultFile());
+  ASSERT_TRUE(service);
+  EXPECT_FALSE(service->ForceShowGdpr());
+  EXPECT_TRUE(platform::core::IsWebAddress(service->EuQueryUrl()));
+  EXPECT_TRUE(service->EuQueryUrl().ends_with("/getconfig/pubvendors"));
+  auto pages = GdprPopUp::Settings::Load(GdprPopUp::Settings::DefaultFile());
+  ASSERT_TRUE(pages);
+  EXPECT_TRUE(platform::core::IsWebAddress(pages->PrivacyPolicyURL()));
+  EXPECT_TRUE(platform::core::IsWebAddress(pages->TermsOfServiceURL()));
+
+  auto bare = GdprService::Settings::Parse("{}");
+  ASSERT_TRUE(bare);
+  EXPECT_FALSE(bare->ForceShowGdpr());
+  EXPECT_TRUE(bare->EuQueryUrl().empty());
+  EXPECT_FALSE(GdprPopUp::Settings::Parse("[1, 2]"));
+}
+
+}  // namespace

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/utils/template_instantiation.hpp"
+#include "foundation/factories/template_instantiation.hpp"
 #include "platform/di/container.hpp"
 #include "platform/ui/ui.hpp"
 #include "shell/hand/recording_hand_template.hpp"
@@ -21,7 +21,7 @@ class RecordingHand : public testing_support::EngineTest {
     // Half the reference size: the root's scale factor is 0.5.
     platform::ui::Screen::SetSize(540, 960);
     container = platform::di::Container::CreateRoot();
-    auto root = foundation::utils::InstantiateTemplate(
+    auto root = foundation::factories::InstantiateTemplate(
         *container, shell::hand::RecordingHandTemplate(nullptr, /*hideCursor=*/true));
     hand = root->GetComponent<HandForCreative>();
     handObject = hand->_handAnimator->Owner();

@@ -18,7 +18,7 @@ class ShellLosePopup : public ShellWorld {
  protected:
   ShellLosePopup() {
     StartGame();
-    world->Get<game::progress::IUserProgressService>()->SetLevelIndex(2);
+    world->Get<game::user_progress::IUserProgressService>()->SetLevelIndex(2);
     InitLevel();
     game = world->Get<game::progress::IGameProgressService>();
     level = world->Get<game::progress::ILevelProgressService>();

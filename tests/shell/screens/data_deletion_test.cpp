@@ -59,9 +59,9 @@ class ShellDataDeletion : public ShellWorld {
 };
 
 TEST_F(ShellDataDeletion, OnlyTheConfirmationDeletesAndTheNoticeQuits) {
-  auto user = world->Get<game::progress::IUserProgressService>();
+  auto user = world->Get<game::user_progress::IUserProgressService>();
   user->AddBooster(2);
-  world->Get<game::services::DarkModeService>()->SetDarkModeUserToggle(true);
+  world->Get<game::dark_mode::DarkModeService>()->SetDarkModeUserToggle(true);
   platform::prefs::PlayerPrefs::Save();
   ASSERT_FALSE(DataFiles().empty());
   // A folder of the player's own beside the files stays, and so does a file
@@ -111,7 +111,7 @@ TEST_F(ShellDataDeletion, OnlyTheConfirmationDeletesAndTheNoticeQuits) {
 TEST_F(ShellDataDeletion, NothingComesBackWhileTheGameRunsOnUntilItQuits) {
   auto revenue = std::make_shared<monetization::ads::BaseMarketingEventsSystem>(nullptr);
   revenue->Init();
-  auto user = world->Get<game::progress::IUserProgressService>();
+  auto user = world->Get<game::user_progress::IUserProgressService>();
   auto game = world->Get<game::progress::IGameProgressService>();
 
   OpenDeletion();
@@ -128,7 +128,7 @@ TEST_F(ShellDataDeletion, NothingComesBackWhileTheGameRunsOnUntilItQuits) {
   user->AddBooster(1);
   user->UpdateLevelStep(1);
   game->StartNextLevel();
-  world->Get<game::services::DarkModeService>()->SetDarkModeUserToggle(true);
+  world->Get<game::dark_mode::DarkModeService>()->SetDarkModeUserToggle(true);
   monetization::ads::BaseMarketingEventsSystem::RevenueInfo paid;
   paid.Revenue = 0.25;
   revenue->AddNewPaidInfo(paid);

@@ -29,7 +29,7 @@ class ShellLobby : public ShellWorld {
 
   // The lobby's services again, with the ad policy's interstitials recorded.
   void Gate(const std::shared_ptr<LobbyScreen>& lobby, const std::shared_ptr<GatedGameAds>& ads) {
-    lobby->Construct(uiService, world->Get<game::progress::IUserProgressService>(),
+    lobby->Construct(uiService, world->Get<game::user_progress::IUserProgressService>(),
                      world->Get<game::services::IGameAnalyticsService>(), ads,
                      world->Get<game::data::IDataProvider>(),
                      world->Get<game::entry::IStartScreens>());
@@ -43,7 +43,7 @@ class ShellLobby : public ShellWorld {
 TEST_F(ShellLobby, PlayOrContinueFollowsTheLevelsProgressAndGoesToTheGame) {
   for (int step : {0, 2}) {
     SCOPED_TRACE(step);
-    world->Get<game::progress::IUserProgressService>()->UpdateLevelStep(step);
+    world->Get<game::user_progress::IUserProgressService>()->UpdateLevelStep(step);
     world->firebase->events.clear();
     auto lobby = Show<LobbyScreen>();
     ASSERT_NE(lobby, nullptr);
@@ -144,7 +144,7 @@ TEST_F(ShellLobby, RestartFromTheSettingsStartsTheLevelAgainBetweenItsTwoEvents)
   AdsSettings()->InterRestartSettings = true;
   settings->Construct(uiService, game, world->Get<game::services::IGameAnalyticsService>(), ads,
                       world->Get<game::data::IDataProvider>(),
-                      world->Get<game::services::DarkModeService>());
+                      world->Get<game::dark_mode::DarkModeService>());
   world->firebase->events.clear();
 
   Tap(settings, "RestartButton");
@@ -182,7 +182,7 @@ TEST_F(ShellLobby, MainMenuShowsTheLobbyAndLeavesTheLevelAsItWas) {
 }
 
 TEST_F(ShellLobby, TheDarkModeSwitchTogglesThePlayersChoiceAndHidesWhileARareLevelForcesIt) {
-  auto darkMode = world->Get<game::services::DarkModeService>();
+  auto darkMode = world->Get<game::dark_mode::DarkModeService>();
   auto settings = Show<SettingsScreen>(SettingsScreenData{});
   Tap(settings, "DarkModeButton");
   EXPECT_TRUE(darkMode->DarkModeUserToggle());

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "game/services/rare_level_service.hpp"
+#include "game/rare_levels/rare_level_service.hpp"
 #include "game_screen/widgets/popups.hpp"
 #include "monetization/consent/gdpr_service.hpp"
 #include "shell/popups/choice_popup.hpp"
@@ -181,7 +181,7 @@ TEST_F(ShellScreenshots, TheConsentPopupInBothLooks) {
 
 TEST_F(ShellScreenshots, TheGamesPopupsInBothLooks) {
   if (!window) GTEST_SKIP();
-  auto rare = world->Get<game::services::RareLevelService>();
+  auto rare = world->Get<game::rare_levels::RareLevelService>();
   auto settings = std::make_shared<game::data::RareLevelSettings>();
   settings->Enabled = true;
   settings->LevelMin = 1;
@@ -189,7 +189,7 @@ TEST_F(ShellScreenshots, TheGamesPopupsInBothLooks) {
   settings->IntervalsInBaseLevels = {1};
   settings->LevelIds = {1003};
   rare->SetRareLevelSettings(settings);
-  world->Get<game::progress::IUserProgressService>()->SetLevelIndex(2);
+  world->Get<game::user_progress::IUserProgressService>()->SetLevelIndex(2);
 
   game::levels::HintInfo open;
   open.descriptions = {"It has a face and two hands, but no arms or legs."};
@@ -245,7 +245,7 @@ TEST_F(ShellScreenshots, TheGamesPopupsInBothLooks) {
 
 TEST_F(ShellScreenshots, TheWinScreenInBothLooks) {
   if (!window) GTEST_SKIP();
-  auto user = world->Get<game::progress::IUserProgressService>();
+  auto user = world->Get<game::user_progress::IUserProgressService>();
   auto game = world->Get<game::progress::IGameProgressService>();
   struct Case {
     int level;

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/services/level_data_provider.hpp"
-#include "game/services/rare_level_service.hpp"
+#include "game/level_choice/level_data_provider.hpp"
+#include "game/rare_levels/rare_level_service.hpp"
 #include "platform/core/random.hpp"
 #include "shell/popups/choice_popup.hpp"
 #include "shell/popups/rare_level_popup.hpp"
@@ -25,9 +25,9 @@ class ShellWinScreen : public ShellWorld {
  protected:
   ShellWinScreen() {
     StartGame();
-    user = world->Get<game::progress::IUserProgressService>();
+    user = world->Get<game::user_progress::IUserProgressService>();
     game = world->Get<game::progress::IGameProgressService>();
-    rare = world->Get<game::services::RareLevelService>();
+    rare = world->Get<game::rare_levels::RareLevelService>();
     starts = game->OnLevelStart().Subscribe([this] { ++levelStarts; });
     // No rare level unless a test asks for one.
     RareLevels(false, {});
@@ -60,7 +60,7 @@ class ShellWinScreen : public ShellWorld {
     return win;
   }
   void Gate(const std::shared_ptr<WinScreen>& win, const std::shared_ptr<GatedGameAds>& ads) {
-    win->Construct(game, world->Get<game::progress::ILevelDataProvider>(), user,
+    win->Construct(game, world->Get<game::level_choice::ILevelDataProvider>(), user,
                    world->Get<game::services::IGameAnalyticsService>(), rare, ads,
                    world->Get<game::data::IDataProvider>());
   }
@@ -72,9 +72,9 @@ class ShellWinScreen : public ShellWorld {
     return out;
   }
 
-  std::shared_ptr<game::progress::IUserProgressService> user;
+  std::shared_ptr<game::user_progress::IUserProgressService> user;
   std::shared_ptr<game::progress::IGameProgressService> game;
-  std::shared_ptr<game::services::RareLevelService> rare;
+  std::shared_ptr<game::rare_levels::RareLevelService> rare;
   int levelStarts = 0;
   platform::core::DisposablePtr starts;
 };
@@ -116,7 +116,7 @@ TEST_F(ShellWinScreen, ARareQuoteOrDecodeLevelWonHasTheRareTitle) {
   InitLevel();
   rare->ActivateRareLevel(1002);
   game->StartActualLevel();
-  ASSERT_TRUE(world->Get<game::progress::ILevelDataProvider>()->IsRareLevel());
+  ASSERT_TRUE(world->Get<game::level_choice::ILevelDataProvider>()->IsRareLevel());
   game->WinLevel();
   auto win = Show<WinScreen>();
   EXPECT_EQ(win->title->Text(), localization->GetTextByPlace("win_screen", "header_rare"));

@@ -20,12 +20,12 @@
 
 #include "foundation/input/input_core_installer.hpp"
 #include "foundation/ui_core/ui_core.hpp"
+#include "game/dark_mode/dark_mode_service.hpp"
+#include "game/keyboard_mode/keyboard_level_modify_service.hpp"
 #include "game/progress/game_progress_service.hpp"
-#include "game/progress/i_user_progress_service.hpp"
-#include "game/progress/keyboard_level_modify_service.hpp"
 #include "game/progress/level_progress_service.hpp"
-#include "game/services/dark_mode_service.hpp"
 #include "game/services/i_game_ads_service.hpp"
+#include "game/user_progress/i_user_progress_service.hpp"
 #include "game_screen/widgets/look.hpp"
 #include "game_screen/widgets/widget_sprites.hpp"
 #include "game_screen/widgets/widget_templates.hpp"
@@ -127,9 +127,9 @@ class ShellWorld : public testing_support::EngineTest {
   // The game's services set up as the entry point leaves them, at the saved
   // level.
   void InitLevel() {
-    world->Get<game::progress::IUserProgressService>()->Init();
+    world->Get<game::user_progress::IUserProgressService>()->Init();
     world->Get<game::progress::IGameProgressService>()->Init();
-    world->Get<game::progress::IKeyboardLevelModifyService>()->Init();
+    world->Get<game::keyboard_mode::IKeyboardLevelModifyService>()->Init();
     world->Get<game::progress::ILevelProgressService>()->Init();
   }
   std::shared_ptr<GatedGameAds> GatedAds() {
@@ -234,7 +234,7 @@ class ShellWorld : public testing_support::EngineTest {
   }
 
   void SetDark(bool dark) {
-    world->Get<game::services::DarkModeService>()->SetDarkModeUserToggle(dark);
+    world->Get<game::dark_mode::DarkModeService>()->SetDarkModeUserToggle(dark);
     SetBackground(dark);
   }
   void SetBackground(bool dark) {
