@@ -47,24 +47,24 @@ void GdprPopUp::Constructor(std::shared_ptr<const Settings> settings) {
 void GdprPopUp::OnEnable() {
   std::weak_ptr<GdprPopUp> weak = std::static_pointer_cast<GdprPopUp>(shared_from_this());
   if (_acceptButton)
-    _handlers.push_back(_acceptButton->OnClick().Subscribe([weak] {
+    handlers_.push_back(_acceptButton->OnClick().Subscribe([weak] {
       if (auto self = weak.lock()) self->OnAccepted.Invoke();
     }));
   if (_privacyPolicyButton)
-    _handlers.push_back(_privacyPolicyButton->OnClick().Subscribe([weak] {
+    handlers_.push_back(_privacyPolicyButton->OnClick().Subscribe([weak] {
       if (auto self = weak.lock(); self && self->_settings)
         self->OpenPage(self->_settings->PrivacyPolicyURL());
     }));
   if (_termsOFServiceButton)
-    _handlers.push_back(_termsOFServiceButton->OnClick().Subscribe([weak] {
+    handlers_.push_back(_termsOFServiceButton->OnClick().Subscribe([weak] {
       if (auto self = weak.lock(); self && self->_settings)
         self->OpenPage(self->_settings->TermsOfServiceURL());
     }));
 }
 
 void GdprPopUp::OnDisable() {
-  for (auto& handler : _handlers) handler->Dispose();
-  _handlers.clear();
+  for (auto& handler : handlers_) handler->Dispose();
+  handlers_.clear();
 }
 
 void GdprPopUp::OpenPage(const std::string& url) const {

@@ -77,7 +77,7 @@ class GdprPopUp : public platform::core::Component, public platform::di::IInject
   void OpenPage(const std::string& url) const;
 
   std::shared_ptr<const Settings> _settings;
-  std::vector<platform::core::DisposablePtr> _handlers;
+  std::vector<platform::core::DisposablePtr> handlers_;
 };
 
 }  // namespace monetization::consent

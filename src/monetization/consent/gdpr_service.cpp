@@ -131,14 +131,14 @@ void GdprService::ShowGdprPopup() {
     return;
   }
   std::weak_ptr<GdprService> weak = weak_from_this();
-  _accepted_subscription = _gdpr_pop_up_instance->OnAccepted.Subscribe([weak] {
+  accepted_subscription_ = _gdpr_pop_up_instance->OnAccepted.Subscribe([weak] {
     if (auto self = weak.lock()) self->OnGdprPopupAccepted();
   });
 }
 
 void GdprService::OnGdprPopupAccepted() {
-  if (_accepted_subscription) _accepted_subscription->Dispose();
-  _accepted_subscription.reset();
+  if (accepted_subscription_) accepted_subscription_->Dispose();
+  accepted_subscription_.reset();
   if (_gdpr_pop_up_instance) {
     platform::core::GameObject::Destroy(_gdpr_pop_up_instance->Owner());
     _gdpr_pop_up_instance.reset();

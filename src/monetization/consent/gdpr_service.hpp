@@ -28,8 +28,8 @@ class GdprService final : public IGdprService, public std::enable_shared_from_th
     Settings(bool force_show_gdpr, std::string eu_query_url,
              std::shared_ptr<const platform::assets::Template> popup_template)
         : _force_show_gdpr(force_show_gdpr),
-          _eu_query_url(std::move(eu_query_url)),
-          _gdpr_pop_up_template(std::move(popup_template)) {}
+          eu_query_url_(std::move(eu_query_url)),
+          gdpr_pop_up_template_(std::move(popup_template)) {}
 
     // {"force_show_gdpr": bool, "eu_query_url": text}, read by the settings
     // helper's rule; none when the text or file holds no object. The popup
@@ -40,18 +40,18 @@ class GdprService final : public IGdprService, public std::enable_shared_from_th
 
     bool ForceShowGdpr() const { return _force_show_gdpr; }
     // The consent-region endpoint.
-    const std::string& EuQueryUrl() const { return _eu_query_url; }
+    const std::string& EuQueryUrl() const { return eu_query_url_; }
     const std::shared_ptr<const platform::assets::Template>& GdprPopUpTemplate() const {
-      return _gdpr_pop_up_template;
+      return gdpr_pop_up_template_;
     }
     void SetGdprPopUpTemplate(std::shared_ptr<const platform::assets::Template> popup_template) {
-      _gdpr_pop_up_template = std::move(popup_template);
+      gdpr_pop_up_template_ = std::move(popup_template);
     }
 
    private:
     bool _force_show_gdpr = false;
-    std::string _eu_query_url;
-    std::shared_ptr<const platform::assets::Template> _gdpr_pop_up_template;
+    std::string eu_query_url_;
+    std::shared_ptr<const platform::assets::Template> gdpr_pop_up_template_;
   };
 
   static constexpr const char* IS_GDPR_ACCEPTED_KEY = "IS_GDPR_ACCEPTED_KEY";
@@ -94,7 +94,7 @@ class GdprService final : public IGdprService, public std::enable_shared_from_th
   std::shared_ptr<GdprPopUp::Factory> _gdpr_popup_factory;
   std::shared_ptr<const Settings> _settings;
   std::shared_ptr<GdprPopUp> _gdpr_pop_up_instance;
-  platform::core::DisposablePtr _accepted_subscription;
+  platform::core::DisposablePtr accepted_subscription_;
   bool _is_inited = false;
 };
 

@@ -32,14 +32,15 @@ void HandForCreative::Update() {
   Vector2 position{pointer.position.x,
                    static_cast<float>(platform::ui::Screen::Height()) - pointer.position.y};
   Vector3 at{position.x, position.y, 0};
-  bool moved = _hasLastPosition && (position.x != _lastPosition.x || position.y != _lastPosition.y);
-  _lastPosition = position;
-  _hasLastPosition = true;
+  bool moved =
+      has_last_position_ && (position.x != last_position_.x || position.y != last_position_.y);
+  last_position_ = position;
+  has_last_position_ = true;
 
-  if (pointer.primary_down && !_wasDown) TouchControllerOnOnTouchStarted(at);
+  if (pointer.primary_down && !was_down_) TouchControllerOnOnTouchStarted(at);
   if (moved) TouchControllerOnOnDragged(at);
-  if (!pointer.primary_down && _wasDown) Deactivate();
-  _wasDown = pointer.primary_down;
+  if (!pointer.primary_down && was_down_) Deactivate();
+  was_down_ = pointer.primary_down;
 }
 
 void HandForCreative::TouchControllerOnOnTouchStarted(Vector3 obj) {

@@ -51,7 +51,7 @@ class HandForCreative : public platform::core::Component {
   static platform::task::Task<void> DiactivateRoutine(std::shared_ptr<HandForCreative> self);
 
   bool _hideRoutine = false;
-  bool _wasDown = false;
-  bool _hasLastPosition = false;
-  platform::core::Vector2 _lastPosition;
+  bool was_down_ = false;
+  bool has_last_position_ = false;
+  platform::core::Vector2 last_position_;
 };

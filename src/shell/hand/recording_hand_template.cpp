@@ -33,11 +33,11 @@ constexpr const char* kHandAnimation = R"({
 
 }  // namespace
 
-platform::assets::Template RecordingHandTemplate(std::shared_ptr<Sprite> sprite, bool hideCursor) {
+platform::assets::Template RecordingHandTemplate(std::shared_ptr<Sprite> sprite, bool hide_cursor) {
   static const auto controller = platform::anim::AnimatorController::FromJson(kHandAnimation);
   return platform::assets::Template(
       "RecordingHand",
-      [sprite, hideCursor](const std::shared_ptr<platform::core::GameObject>& parent) {
+      [sprite, hide_cursor](const std::shared_ptr<platform::core::GameObject>& parent) {
         auto root = CreateCanvas("RecordingHand", parent);
         root->GetComponent<Canvas>()->SetSortOrder(kRecordingHandSortOrder);
         auto hand = CreateUiObject("Hand", root);
@@ -56,7 +56,7 @@ platform::assets::Template RecordingHandTemplate(std::shared_ptr<Sprite> sprite,
         animator->SetController(controller);
         auto component = root->AddComponent<HandForCreative>();
         component->_handAnimator = animator;
-        component->HideCursor = hideCursor;
+        component->HideCursor = hide_cursor;
         return root;
       });
 }

@@ -16,6 +16,6 @@ inline constexpr float kHandSize = 160;
 
 // Without a sprite the hand is drawn as a plain square.
 platform::assets::Template RecordingHandTemplate(std::shared_ptr<platform::ui::Sprite> hand,
-                                                 bool hideCursor = false);
+                                                 bool hide_cursor = false);
 
 }  // namespace shell::hand

@@ -8,26 +8,26 @@ void ChoicePopup::Awake() {
   UIScreen::Awake();
   std::weak_ptr<ChoicePopup> weak = Self<ChoicePopup>();
   if (buttonNo)
-    _noHandler = buttonNo->OnClick().Subscribe([weak] {
+    no_handler_ = buttonNo->OnClick().Subscribe([weak] {
       if (auto self = weak.lock()) self->OnNoClick();
     });
   if (buttonYes)
-    _yesHandler = buttonYes->OnClick().Subscribe([weak] {
+    yes_handler_ = buttonYes->OnClick().Subscribe([weak] {
       if (auto self = weak.lock()) self->OnYesClick();
     });
 }
 
 void ChoicePopup::OnEnable() {
-  _isBusy = true;
+  is_busy_ = true;
 }
 
 void ChoicePopup::OnDisable() {
-  _isBusy = false;
+  is_busy_ = false;
 }
 
 void ChoicePopup::Answer(bool choice) {
-  _choice.Invoke(choice);
-  _isBusy = false;
+  choice_.Invoke(choice);
+  is_busy_ = false;
   Hide(true);
 }
 
@@ -37,10 +37,10 @@ void RareLevelSkipPopup::OnEnable() {
 }
 
 void RareLevelSkipPopup::AppearBubble() {
-  if (_appear && _appear->IsActive()) _appear->Kill();
+  if (appear_ && appear_->IsActive()) appear_->Kill();
   if (bubble) bubble->SetLocalScale({0.5f, 0.5f, 1});
   if (bubbleOpacity) bubbleOpacity->SetAlpha(0);
-  _appear = platform::tween::MakeSequence();
+  appear_ = platform::tween::MakeSequence();
   if (bubble) {
     std::weak_ptr<platform::ui::RectTransform> rect = bubble;
     auto grow = platform::tween::To(
@@ -53,7 +53,7 @@ void RareLevelSkipPopup::AppearBubble() {
         },
         platform::core::Vector3{1, 1, 1}, 0.3);
     grow->SetEase(platform::tween::Ease::OutBack);
-    _appear->Join(grow);
+    appear_->Join(grow);
   }
   if (bubbleOpacity) {
     std::weak_ptr<platform::ui::CanvasGroup> group = bubbleOpacity;
@@ -67,10 +67,10 @@ void RareLevelSkipPopup::AppearBubble() {
         },
         1.0f, 0.15);
     fade->SetEase(platform::tween::Ease::Linear);
-    _appear->Join(fade);
+    appear_->Join(fade);
   }
-  auto bubbleObject = bubble ? bubble->Owner() : bubbleOpacity ? bubbleOpacity->Owner() : nullptr;
-  if (bubbleObject) _appear->SetLink(bubbleObject, platform::tween::LinkBehaviour::KillOnDisable);
+  auto bubble_object = bubble ? bubble->Owner() : bubbleOpacity ? bubbleOpacity->Owner() : nullptr;
+  if (bubble_object) appear_->SetLink(bubble_object, platform::tween::LinkBehaviour::KillOnDisable);
 }
 
 }  // namespace shell::popups

@@ -20,9 +20,9 @@ class ChoicePopup : public foundation::ui_core::UIScreen {
   std::shared_ptr<platform::ui::Button> buttonNo;
   std::shared_ptr<platform::ui::Button> buttonYes;
 
-  bool IsBusy() const { return _isBusy; }
+  bool IsBusy() const { return is_busy_; }
   // The answer, raised once per answer.
-  platform::core::Event<bool>& Choice() { return _choice; }
+  platform::core::Event<bool>& Choice() { return choice_; }
 
   // The screen base's creation, then the two buttons' handlers.
   void Awake() override;
@@ -37,10 +37,10 @@ class ChoicePopup : public foundation::ui_core::UIScreen {
   void Answer(bool choice);
 
  private:
-  platform::core::Event<bool> _choice;
-  bool _isBusy = false;
-  platform::core::DisposablePtr _noHandler;
-  platform::core::DisposablePtr _yesHandler;
+  platform::core::Event<bool> choice_;
+  bool is_busy_ = false;
+  platform::core::DisposablePtr no_handler_;
+  platform::core::DisposablePtr yes_handler_;
 };
 
 // The popup that answered, or none when the UI service delivered none.
@@ -99,7 +99,7 @@ class RareLevelSkipPopup : public ChoicePopup {
   void AppearBubble();
 
  private:
-  platform::tween::SequencePtr _appear;
+  platform::tween::SequencePtr appear_;
 };
 
 }  // namespace shell::popups

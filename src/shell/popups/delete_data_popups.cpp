@@ -11,8 +11,8 @@ void DeleteDataPopup::Inject(platform::di::Resolver& resolver) {
   Construct(resolver.Resolve<IUiService>());
 }
 
-void DeleteDataPopup::Construct(std::shared_ptr<IUiService> uiService) {
-  _uiService = std::move(uiService);
+void DeleteDataPopup::Construct(std::shared_ptr<IUiService> ui_service) {
+  _uiService = std::move(ui_service);
 }
 
 void DeleteDataPopup::OnNo() {
@@ -20,9 +20,9 @@ void DeleteDataPopup::OnNo() {
 }
 
 void DeleteDataPopup::OnDelete() {
-  auto uiService = _uiService;
+  auto ui_service = _uiService;
   Hide(false);
-  uiService->ShowScreen<DeleteDataConfirmPopup>(false);
+  ui_service->ShowScreen<DeleteDataConfirmPopup>(false);
 }
 
 void DeleteDataConfirmPopup::Inject(platform::di::Resolver& resolver) {
@@ -32,9 +32,9 @@ void DeleteDataConfirmPopup::Inject(platform::di::Resolver& resolver) {
 }
 
 void DeleteDataConfirmPopup::Construct(
-    std::shared_ptr<IUiService> uiService,
+    std::shared_ptr<IUiService> ui_service,
     std::shared_ptr<game::user_progress::IUserProgressService> userProgressService) {
-  _uiService = std::move(uiService);
+  _uiService = std::move(ui_service);
   _userProgressService = std::move(userProgressService);
 }
 
@@ -44,9 +44,9 @@ void DeleteDataConfirmPopup::OnNo() {
 
 void DeleteDataConfirmPopup::OnYes() {
   _userProgressService->ClearUserData();
-  auto uiService = _uiService;
+  auto ui_service = _uiService;
   Hide(false);
-  uiService->ShowScreen<DeletedDataPopup>(false);
+  ui_service->ShowScreen<DeletedDataPopup>(false);
 }
 
 void DeletedDataPopup::OnOk() {

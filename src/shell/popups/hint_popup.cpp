@@ -30,14 +30,14 @@ void SetShown(const std::shared_ptr<platform::core::Component>& component, bool 
 
 }  // namespace
 
-std::string HintEntryView::GetPictureKey(const std::string& pictureName) {
-  return "LevelPictures/" + pictureName + ".png";
+std::string HintEntryView::GetPictureKey(const std::string& picture_name) {
+  return "LevelPictures/" + picture_name + ".png";
 }
 
-void HintEntryView::ReconstructView(const std::string& descriptionText,
-                                    const std::string& pictureName) {
-  uint64_t load = ++_load;
-  if (IsBlank(descriptionText) && IsBlank(pictureName)) {
+void HintEntryView::ReconstructView(const std::string& description_text,
+                                    const std::string& picture_name) {
+  uint64_t load = ++load_;
+  if (IsBlank(description_text) && IsBlank(picture_name)) {
     if (icon) icon->SetColor(colorInactiveIcon);
     if (description) {
       description->SetText("...");
@@ -52,24 +52,24 @@ void HintEntryView::ReconstructView(const std::string& descriptionText,
   }
   if (icon) icon->SetColor(colorActiveIcon);
   if (description) {
-    description->SetText(descriptionText);
+    description->SetText(description_text);
     description->SetColor(colorActiveDescription);
-    SetShown(description, !IsBlank(descriptionText));
+    SetShown(description, !IsBlank(description_text));
   }
   if (!picture) return;
   picture->SetSprite(nullptr);
   SetShown(picture, false);
-  if (IsBlank(pictureName)) return;
+  if (IsBlank(picture_name)) return;
   // Level content names the picture; a name that climbs out of the pictures
   // folder loads nothing.
-  if (!game_screen::widgets::ClueView::IsSafePictureName(pictureName)) {
+  if (!game_screen::widgets::ClueView::IsSafePictureName(picture_name)) {
     platform::core::Log::Warning("Picture name refused, it leads out of the pictures folder: " +
-                                 pictureName);
+                                 picture_name);
     return;
   }
   std::weak_ptr<HintEntryView> weak = std::static_pointer_cast<HintEntryView>(shared_from_this());
   foundation::assets::SharedAssetLoader<Sprite>::LoadAssetAsync(
-      GetPictureKey(pictureName),
+      GetPictureKey(picture_name),
       [weak, load](std::shared_ptr<Sprite> sprite) {
         if (auto self = weak.lock(); self && self->IsAlive())
           self->OnPictureLoaded(load, std::move(sprite));
@@ -79,7 +79,7 @@ void HintEntryView::ReconstructView(const std::string& descriptionText,
 
 void HintEntryView::OnPictureLoaded(uint64_t load, std::shared_ptr<Sprite> sprite) {
   // A later fill asked for another picture, or none.
-  if (load != _load || !picture || !picture->IsAlive()) return;
+  if (load != load_ || !picture || !picture->IsAlive()) return;
   picture->SetSprite(sprite);
   SetShown(picture, sprite != nullptr);
   if (!pictureOpacity || !pictureOpacity->Owner() || !pictureOpacity->Owner()->ActiveInHierarchy())
@@ -101,52 +101,52 @@ void HintEntryView::OnPictureLoaded(uint64_t load, std::shared_ptr<Sprite> sprit
 void HintViewportFit::LateUpdate() {
   auto element = Owner()->GetComponent<platform::ui::LayoutElement>();
   if (!element || !content) return;
-  float height = std::min(content->GetRect().height, maxHeight);
+  float height = std::min(content->GetRect().height, max_height);
   element->SetMinHeight(height);
   element->SetPreferredHeight(height);
 }
 
 void HintList::Inject(platform::di::Resolver& resolver) {
-  _container = resolver.GetContainer().shared_from_this();
-  _darkModeService = resolver.TryResolve<game::dark_mode::DarkModeService>();
+  container_ = resolver.GetContainer().shared_from_this();
+  dark_mode_service_ = resolver.TryResolve<game::dark_mode::DarkModeService>();
 }
 
 void HintList::Awake() {
   auto owner = Owner();
   std::weak_ptr<HintList> weak = std::static_pointer_cast<HintList>(shared_from_this());
   if (auto popup = owner->GetComponent<game_screen::widgets::HintPopup>()) {
-    std::weak_ptr<game_screen::widgets::HintPopup> weakPopup = popup;
-    _reconstructed = popup->OnReconstructed().Subscribe([weak, weakPopup] {
+    std::weak_ptr<game_screen::widgets::HintPopup> weak_popup = popup;
+    reconstructed_ = popup->OnReconstructed().Subscribe([weak, weak_popup] {
       auto self = weak.lock();
-      auto popup = weakPopup.lock();
+      auto popup = weak_popup.lock();
       if (self && popup) self->ReconstructView(popup->Hints(), popup->NumberOfActive());
     });
     if (okButton)
-      _ok = okButton->OnClick().Subscribe([weakPopup] {
-        if (auto popup = weakPopup.lock()) popup->Hide(true);
+      ok_ = okButton->OnClick().Subscribe([weak_popup] {
+        if (auto popup = weak_popup.lock()) popup->Hide(true);
       });
   }
 }
 
-void HintList::ReconstructView(const std::vector<game::levels::HintInfo>& hintInfos,
-                               int numberOfActive) {
-  auto container = _container.lock();
+void HintList::ReconstructView(const std::vector<game::levels::HintInfo>& hint_infos,
+                               int number_of_active) {
+  auto container = container_.lock();
   if (!content || !hintEntryViewAsset || !container) return;
   namespace look = game_screen::widgets::look;
   const look::Palette& palette =
-      _darkModeService && _darkModeService->DarkModeStatus() ? look::kDark : look::kLight;
-  for (size_t i = 0; i < hintInfos.size(); ++i) {
-    bool open = static_cast<int>(i) < numberOfActive;
-    std::string text = open ? hintInfos[i].Description() : std::string();
-    std::string pictureName = open ? hintInfos[i].PictureName() : std::string();
+      dark_mode_service_ && dark_mode_service_->DarkModeStatus() ? look::kDark : look::kLight;
+  for (size_t i = 0; i < hint_infos.size(); ++i) {
+    bool open = static_cast<int>(i) < number_of_active;
+    std::string text = open ? hint_infos[i].Description() : std::string();
+    std::string picture_name = open ? hint_infos[i].PictureName() : std::string();
     auto object = foundation::factories::InstantiateTemplate(*container, *hintEntryViewAsset,
                                                              content->Owner());
     auto entry = object ? object->GetComponent<HintEntryView>() : nullptr;
     if (!entry) continue;
     entry->colorActiveDescription = palette.ink;
     entry->colorInactiveDescription = palette.muted;
-    entry->ReconstructView(text, pictureName);
-    _entries.push_back(entry);
+    entry->ReconstructView(text, picture_name);
+    entries_.push_back(entry);
   }
 }
 

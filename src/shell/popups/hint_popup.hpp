@@ -37,15 +37,15 @@ class HintEntryView : public platform::core::Component {
   std::shared_ptr<platform::ui::CanvasGroup> pictureOpacity;
 
   // The asset key of a hint picture.
-  static std::string GetPictureKey(const std::string& pictureName);
+  static std::string GetPictureKey(const std::string& picture_name);
 
   // Locked when both are blank; otherwise the text, and the picture once it
   // has loaded.
-  void ReconstructView(const std::string& descriptionText, const std::string& pictureName);
+  void ReconstructView(const std::string& description_text, const std::string& picture_name);
 
  private:
   void OnPictureLoaded(uint64_t load, std::shared_ptr<platform::ui::Sprite> sprite);
-  uint64_t _load = 0;
+  uint64_t load_ = 0;
 };
 
 // Keeps the hint list's viewport as tall as its entries, up to a height;
@@ -53,7 +53,7 @@ class HintEntryView : public platform::core::Component {
 class HintViewportFit : public platform::core::Component {
  public:
   std::shared_ptr<platform::ui::RectTransform> content;
-  float maxHeight = 1000;
+  float max_height = 1000;
 
   void LateUpdate() override;
 };
@@ -70,17 +70,17 @@ class HintList : public platform::core::Component, public platform::di::IInjecta
 
   // Follows the popup's reconstructions and attaches the OK button.
   void Awake() override;
-  // One entry per hint, the first numberOfActive open, in the colours of the
+  // One entry per hint, the first number_of_active open, in the colours of the
   // look shown now; a second call adds a second set after the first.
-  void ReconstructView(const std::vector<game::levels::HintInfo>& hintInfos, int numberOfActive);
-  const std::vector<std::shared_ptr<HintEntryView>>& Entries() const { return _entries; }
+  void ReconstructView(const std::vector<game::levels::HintInfo>& hint_infos, int number_of_active);
+  const std::vector<std::shared_ptr<HintEntryView>>& Entries() const { return entries_; }
 
  private:
-  std::weak_ptr<platform::di::Container> _container;
-  std::shared_ptr<game::dark_mode::DarkModeService> _darkModeService;
-  std::vector<std::shared_ptr<HintEntryView>> _entries;
-  platform::core::DisposablePtr _reconstructed;
-  platform::core::DisposablePtr _ok;
+  std::weak_ptr<platform::di::Container> container_;
+  std::shared_ptr<game::dark_mode::DarkModeService> dark_mode_service_;
+  std::vector<std::shared_ptr<HintEntryView>> entries_;
+  platform::core::DisposablePtr reconstructed_;
+  platform::core::DisposablePtr ok_;
 };
 
 }  // namespace shell::popups

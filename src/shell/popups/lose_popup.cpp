@@ -46,17 +46,17 @@ Task<bool> LosePopup::TryShowInterRestart() {
 }
 
 void LosePopup::OnRestart() {
-  if (!_roads.TryTake()) return;
+  if (!roads_.TryTake()) return;
   RestartRoad(std::static_pointer_cast<LosePopup>(shared_from_this())).Forget();
 }
 
 void LosePopup::OnGetLife() {
-  if (!_roads.TryTake()) return;
+  if (!roads_.TryTake()) return;
   GetLifeRoad(std::static_pointer_cast<LosePopup>(shared_from_this())).Forget();
 }
 
 Task<void> LosePopup::RestartRoad(std::shared_ptr<LosePopup> self) {
-  RoadLock::Release release(self->_roads);
+  RoadLock::Release release(self->roads_);
   self->SendEventFailLevel();
   self->SendEventSecondChance("restart");
   auto interstitial = self->TryShowInterRestart();
@@ -68,7 +68,7 @@ Task<void> LosePopup::RestartRoad(std::shared_ptr<LosePopup> self) {
 }
 
 Task<void> LosePopup::GetLifeRoad(std::shared_ptr<LosePopup> self) {
-  RoadLock::Release release(self->_roads);
+  RoadLock::Release release(self->roads_);
   auto video = self->_adsService->ShowRewardedAsync("get_life_lose_popup");
   bool rewarded = co_await video;
   // The reward belongs to the level this popup was lost on: gone, or

@@ -45,7 +45,7 @@ class LosePopup : public platform::core::Component, public platform::di::IInject
   std::shared_ptr<game::services::IGameAnalyticsService> _analyticsService;
   std::shared_ptr<game::services::IGameAdsService> _adsService;
   std::shared_ptr<const game::data::InitialAdsSettings> _adsSettings;
-  RoadLock _roads;
+  RoadLock roads_;
 };
 
 }  // namespace shell::popups

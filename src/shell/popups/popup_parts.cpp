@@ -116,9 +116,9 @@ std::shared_ptr<platform::ui::Button> Pill(const Object& parent, const std::stri
       wparts::ThemeSprite(listener, wparts::AddImage(glyph, nullptr, {1, 1, 1, 1}), sprites, icon);
     }
   }
-  auto textObject = wparts::Node("Text", object);
-  wparts::Stretch(textObject, 24);
-  auto label = LocalizedLabel(textObject, place, id, look::kButtonSize, FontStyle::Bold,
+  auto text_object = wparts::Node("Text", object);
+  wparts::Stretch(text_object, 24);
+  auto label = LocalizedLabel(text_object, place, id, look::kButtonSize, FontStyle::Bold,
                               primary ? white : wparts::Role(&look::Palette::ink), listener);
   label->SetWordWrap(false);
   auto button = object->AddComponent<platform::ui::Button>();

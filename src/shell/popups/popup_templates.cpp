@@ -180,9 +180,9 @@ Template RareLevelPopupTemplate(SpritesPtr sprites) {
     Heading(card, place, "header", *screen.listener);
     auto holder = Gap(card, 600 * kOfferCardScale);
     popup->clueView = game_screen::widgets::BuildClueCard(holder, *sprites);
-    auto cardRect = platform::ui::RectOf(popup->clueView->Owner());
-    cardRect->Place({0.5f, 0.5f}, {1000, 600});
-    cardRect->SetLocalScale({kOfferCardScale, kOfferCardScale, 1});
+    auto card_rect = platform::ui::RectOf(popup->clueView->Owner());
+    card_rect->Place({0.5f, 0.5f}, {1000, 600});
+    card_rect->SetLocalScale({kOfferCardScale, kOfferCardScale, 1});
     popup->clueView->Owner()->SetActive(false);
     Body(card, place, "description", *screen.listener);
     Gap(card, 8);
@@ -234,11 +234,11 @@ Template HintEntryTemplate(SpritesPtr sprites) {
     row->SetChildForceExpand(false, false);
     line->AddComponent<platform::ui::LayoutElement>()->SetFlexibleWidth(1);
     auto icon = wp::Node("Icon", line);
-    auto iconSize = icon->AddComponent<platform::ui::LayoutElement>();
-    iconSize->SetPreferredWidth(88);
-    iconSize->SetPreferredHeight(88);
-    iconSize->SetMinHeight(88);
-    iconSize->SetMinWidth(88);
+    auto icon_size = icon->AddComponent<platform::ui::LayoutElement>();
+    icon_size->SetPreferredWidth(88);
+    icon_size->SetPreferredHeight(88);
+    icon_size->SetMinHeight(88);
+    icon_size->SetMinWidth(88);
     view->icon = wp::AddImage(icon, sprites->Light("bulb"), {1, 1, 1, 1});
     auto text = wp::Node("Description", line);
     text->AddComponent<platform::ui::LayoutElement>()->SetFlexibleWidth(1);
@@ -247,9 +247,9 @@ Template HintEntryTemplate(SpritesPtr sprites) {
         platform::ui::HorizontalAlignment::Left, platform::ui::VerticalAlignment::Middle, {});
 
     auto picture = wp::Node("Picture", entry, false);
-    auto pictureSize = picture->AddComponent<platform::ui::LayoutElement>();
-    pictureSize->SetPreferredWidth(360);
-    pictureSize->SetPreferredHeight(360);
+    auto picture_size = picture->AddComponent<platform::ui::LayoutElement>();
+    picture_size->SetPreferredWidth(360);
+    picture_size->SetPreferredHeight(360);
     view->picture = wp::AddImage(picture, nullptr, {1, 1, 1, 1});
     view->pictureOpacity = picture->AddComponent<platform::ui::CanvasGroup>();
     return entry;
@@ -274,20 +274,20 @@ Template HintPopupTemplate(SpritesPtr sprites) {
     auto scroll = viewport->AddComponent<platform::ui::ScrollRect>();
     scroll->SetAxes(false, true);
     auto content = wp::Node("Content", viewport);
-    auto contentRect = platform::ui::RectOf(content);
-    contentRect->SetAnchors({0, 1}, {1, 1});
-    contentRect->SetPivot({0.5f, 1});
-    contentRect->SetSizeDelta({0, 0});
+    auto content_rect = platform::ui::RectOf(content);
+    content_rect->SetAnchors({0, 1}, {1, 1});
+    content_rect->SetPivot({0.5f, 1});
+    content_rect->SetSizeDelta({0, 0});
     auto stack = content->AddComponent<platform::ui::VerticalLayoutGroup>();
     stack->SetSpacing(32);
     stack->SetChildControlSize(true, true);
     stack->SetChildForceExpand(true, false);
     content->AddComponent<platform::ui::ContentSizeFitter>()->SetVerticalFit(
         platform::ui::ContentSizeFitter::FitMode::PreferredSize);
-    scroll->SetContent(contentRect);
+    scroll->SetContent(content_rect);
     // The viewport fills the room that the hints leave.
-    viewport->AddComponent<HintViewportFit>()->content = contentRect;
-    list->content = contentRect;
+    viewport->AddComponent<HintViewportFit>()->content = content_rect;
+    list->content = content_rect;
     Gap(card, 8);
     list->okButton =
         Pill(card, "OkButton", place, "button_ok", PillKind::Primary, *sprites, *screen.listener);

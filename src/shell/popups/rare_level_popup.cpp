@@ -40,7 +40,7 @@ OfferTexts OfferTextsOf(LevelType type) {
 
 void RareLevelPopup::Inject(platform::di::Resolver& resolver) {
   UIScreen::Inject(resolver);
-  _texts = resolver.Resolve<game_screen::widgets::ILocalizedTexts>();
+  texts_ = resolver.Resolve<game_screen::widgets::ILocalizedTexts>();
   Construct(resolver.Resolve<game::rare_levels::RareLevelService>(),
             resolver.Resolve<game::level_choice::ILevelDataProvider>(),
             resolver.Resolve<game::services::IGameAdsService>());
@@ -62,22 +62,22 @@ void RareLevelPopup::OnEnable() {
 void RareLevelPopup::ReconstructClueView() {
   int id = -1;
   int index = -1;
-  _offeredRareLevelID = -1;
+  offered_rare_level_id_ = -1;
   if (!rareLevelService || !rareLevelService->IsRareLevelReady(id, index)) {
     Log::Error("rareLevelService.IsRareLevelReady == false!");
-    _cardFailed = true;
+    card_failed_ = true;
     return;
   }
   auto level = levelDataProvider ? levelDataProvider->GetLevelDataByID(id) : nullptr;
   if (!level) {
     Log::Error("Rare level with id " + std::to_string(id) + " not found!");
-    _cardFailed = true;
+    card_failed_ = true;
     return;
   }
-  _offeredRareLevelID = id;
+  offered_rare_level_id_ = id;
   auto texts = OfferTextsOf(level->LevelType);
   auto text = [this](const char* key) {
-    return _texts ? _texts->GetTextByPlace("game_screen", key) : std::string();
+    return texts_ ? texts_->GetTextByPlace("game_screen", key) : std::string();
   };
   std::string header = text(texts.header);
   std::string description;
@@ -94,21 +94,21 @@ void RareLevelPopup::ReconstructClueView() {
 }
 
 void RareLevelPopup::OnShow() {
-  if (_cardFailed) OnResult(false);
+  if (card_failed_) OnResult(false);
 }
 
 void RareLevelPopup::OnYesClick() {
-  if (!_roads.TryTake()) return;
+  if (!roads_.TryTake()) return;
   YesRoad(Self<RareLevelPopup>()).Forget();
 }
 
 void RareLevelPopup::OnNoClick() {
-  if (!_roads.TryTake()) return;
+  if (!roads_.TryTake()) return;
   NoRoad(Self<RareLevelPopup>()).Forget();
 }
 
 Task<void> RareLevelPopup::YesRoad(std::shared_ptr<RareLevelPopup> self) {
-  RoadLock::Release release(self->_roads);
+  RoadLock::Release release(self->roads_);
   auto video = self->gameAdsService->ShowRewardedAsync("rare_level_popup");
   bool rewarded = co_await video;
   if (!self->IsAlive() || !self->IsBusy()) co_return;
@@ -116,7 +116,7 @@ Task<void> RareLevelPopup::YesRoad(std::shared_ptr<RareLevelPopup> self) {
 }
 
 Task<void> RareLevelPopup::NoRoad(std::shared_ptr<RareLevelPopup> self) {
-  RoadLock::Release release(self->_roads);
+  RoadLock::Release release(self->roads_);
   auto ask = ShowChoicePopupAsync<RareLevelCancelPopup>(self->UIService(), true);
   auto answer = co_await ask;
   if (!self->IsAlive() || !self->IsBusy()) co_return;

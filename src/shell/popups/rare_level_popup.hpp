@@ -40,7 +40,7 @@ class RareLevelPopup : public ChoicePopup {
 
   // The id of the rare level the card shows; -1 when it shows none. This is
   // the level that an accepted offer plays.
-  int OfferedRareLevelID() const { return _offeredRareLevelID; }
+  int OfferedRareLevelID() const { return offered_rare_level_id_; }
 
  protected:
   // A card that could not be built answers once the popup is up, so that the
@@ -54,10 +54,10 @@ class RareLevelPopup : public ChoicePopup {
   std::shared_ptr<game::rare_levels::RareLevelService> rareLevelService;
   std::shared_ptr<game::level_choice::ILevelDataProvider> levelDataProvider;
   std::shared_ptr<game::services::IGameAdsService> gameAdsService;
-  std::shared_ptr<const game_screen::widgets::ILocalizedTexts> _texts;
-  int _offeredRareLevelID = -1;
-  bool _cardFailed = false;
-  RoadLock _roads;
+  std::shared_ptr<const game_screen::widgets::ILocalizedTexts> texts_;
+  int offered_rare_level_id_ = -1;
+  bool card_failed_ = false;
+  RoadLock roads_;
 };
 
 }  // namespace shell::popups

@@ -28,7 +28,7 @@ void LobbyScreen::Construct(
   _analyticsService = std::move(analyticsService);
   _adsService = std::move(adsService);
   _adsSettings = dataProvider->GetData<game::data::InitialAdsSettings>();
-  _startScreens = std::move(startScreens);
+  start_screens_ = std::move(startScreens);
 }
 
 void LobbyScreen::Start() {
@@ -42,12 +42,12 @@ void LobbyScreen::OnShow() {
 }
 
 void LobbyScreen::GoToGame() {
-  if (!_roads.TryTake()) return;
+  if (!roads_.TryTake()) return;
   GoToGameRoad(Self<LobbyScreen>()).Forget();
 }
 
 Task<void> LobbyScreen::GoToGameRoad(std::shared_ptr<LobbyScreen> self) {
-  popups::RoadLock::Release release(self->_roads);
+  popups::RoadLock::Release release(self->roads_);
   // Without the record the interstitial's switch counts as off.
   if (self->_adsSettings && self->_adsSettings->InterNextLevelLobby) {
     auto interstitial = self->_adsService->ShowInterstitialAsync("next_level_lobby");
@@ -55,7 +55,7 @@ Task<void> LobbyScreen::GoToGameRoad(std::shared_ptr<LobbyScreen> self) {
     if (!self->IsAlive()) co_return;
   }
   self->_analyticsService->g_start_level("main");
-  self->_startScreens->ShowGameScreen();
+  self->start_screens_->ShowGameScreen();
   self->Hide(true);
 }
 

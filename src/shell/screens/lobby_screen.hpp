@@ -52,8 +52,8 @@ class LobbyScreen : public foundation::ui_core::UIScreen {
   std::shared_ptr<game::services::IGameAnalyticsService> _analyticsService;
   std::shared_ptr<game::services::IGameAdsService> _adsService;
   std::shared_ptr<const game::data::InitialAdsSettings> _adsSettings;
-  std::shared_ptr<game::entry::IStartScreens> _startScreens;
-  popups::RoadLock _roads;
+  std::shared_ptr<game::entry::IStartScreens> start_screens_;
+  popups::RoadLock roads_;
 };
 
 }  // namespace shell::screens

@@ -131,9 +131,9 @@ Template SettingsScreenTemplate(SpritesPtr sprites) {
     auto restart = Row(main, "RestartButton", "button_restart", *sprites, listener);
     settings->_restartButton = restart->Owner();
     OnClick(restart, settings, &SettingsScreen::OnRestart);
-    auto darkMode = Row(main, "DarkModeButton", "button_dark_mode", *sprites, listener, "moon");
-    settings->_darkModeButton = darkMode->Owner();
-    OnClick(darkMode, settings, &SettingsScreen::OnSwitchDarkMode);
+    auto dark_mode = Row(main, "DarkModeButton", "button_dark_mode", *sprites, listener, "moon");
+    settings->_darkModeButton = dark_mode->Owner();
+    OnClick(dark_mode, settings, &SettingsScreen::OnSwitchDarkMode);
     OnClick(Row(main, "AboutButton", "button_about", *sprites, listener), settings,
             &SettingsScreen::OnAbout);
     OnClick(Row(main, "CopyUserIdButton", "button_copy_user_id", *sprites, listener), settings,
@@ -192,11 +192,11 @@ Template WinScreenTemplate(SpritesPtr sprites) {
     const std::string place = "win_screen";
 
     // The rays behind everything, around the card or the title.
-    auto raysRoot = wparts::Node("RaysRoot", screen.root);
-    wparts::Centre(raysRoot, 540, 960, 0, 0);
-    win->raysRoot = platform::ui::RectOf(raysRoot);
-    win->raysOpacity = raysRoot->AddComponent<platform::ui::CanvasGroup>();
-    auto rays = wparts::Node("Rays", raysRoot);
+    auto rays_root = wparts::Node("RaysRoot", screen.root);
+    wparts::Centre(rays_root, 540, 960, 0, 0);
+    win->raysRoot = platform::ui::RectOf(rays_root);
+    win->raysOpacity = rays_root->AddComponent<platform::ui::CanvasGroup>();
+    auto rays = wparts::Node("Rays", rays_root);
     platform::ui::RectOf(rays)->Place({0.5f, 0.5f}, {1400, 1400});
     win->rays = platform::ui::RectOf(rays);
     wparts::ThemeColor(listener, wparts::AddImage(rays, sprites->Get("rays"), {1, 1, 1, 1}),
@@ -205,12 +205,12 @@ Template WinScreenTemplate(SpritesPtr sprites) {
 
     // The title, placed by its anchored height from the top.
     auto header = wparts::Node("Header", screen.root);
-    auto headerRect = platform::ui::RectOf(header);
-    headerRect->SetAnchors({0.5f, 1}, {0.5f, 1});
-    headerRect->SetPivot({0.5f, 0.5f});
-    headerRect->SetSizeDelta({1000, 160});
-    headerRect->SetAnchoredPosition({0, WinScreen::kTitleY});
-    win->titleRect = headerRect;
+    auto header_rect = platform::ui::RectOf(header);
+    header_rect->SetAnchors({0.5f, 1}, {0.5f, 1});
+    header_rect->SetPivot({0.5f, 0.5f});
+    header_rect->SetSizeDelta({1000, 160});
+    header_rect->SetAnchoredPosition({0, WinScreen::kTitleY});
+    win->titleRect = header_rect;
     win->headerOpacity = header->AddComponent<platform::ui::CanvasGroup>();
     win->title =
         wparts::AddLabel(header, "", 88, FontStyle::Bold, platform::ui::HorizontalAlignment::Center,
@@ -222,9 +222,9 @@ Template WinScreenTemplate(SpritesPtr sprites) {
     wparts::Stretch(clue);
     win->clueOpacity = clue->AddComponent<platform::ui::CanvasGroup>();
     auto card = game_screen::widgets::WinClueCardTemplate(sprites).Instantiate(clue);
-    auto clueRoot = wparts::Node("ClueRoot", clue);
-    wparts::Centre(clueRoot, 540, 960, 0, 0);
-    win->clueRoot = platform::ui::RectOf(clueRoot);
+    auto clue_root = wparts::Node("ClueRoot", clue);
+    wparts::Centre(clue_root, 540, 960, 0, 0);
+    win->clueRoot = platform::ui::RectOf(clue_root);
 
     auto buttons = Column("Buttons", screen.root, 1420, 920);
     win->buttonsOpacity = buttons->AddComponent<platform::ui::CanvasGroup>();
@@ -237,10 +237,10 @@ Template WinScreenTemplate(SpritesPtr sprites) {
     OnClick(win->buttonRestart, win, &WinScreen::OnRestart);
 
     // Confetti falls from the top over everything but the buttons.
-    auto confettiObject = wparts::Node("Confetti", screen.root);
-    wparts::Stretch(confettiObject);
-    confettiObject->SetSiblingIndex(buttons->SiblingIndex());
-    auto particles = confettiObject->AddComponent<platform::anim::ParticleSystem>();
+    auto confetti_object = wparts::Node("Confetti", screen.root);
+    wparts::Stretch(confetti_object);
+    confetti_object->SetSiblingIndex(buttons->SiblingIndex());
+    auto particles = confetti_object->AddComponent<platform::anim::ParticleSystem>();
     auto& settings = particles->settings;
     settings.duration = 2.5f;
     settings.burst_count = 60;
@@ -255,7 +255,7 @@ Template WinScreenTemplate(SpritesPtr sprites) {
     settings.size_max = 26;
     settings.gravity = {0, -500};
     win->confetti = particles;
-    auto drawing = confettiObject->AddComponent<ConfettiGraphic>();
+    auto drawing = confetti_object->AddComponent<ConfettiGraphic>();
     drawing->particles = particles;
     drawing->SetRaycastTarget(false);
     drawing->colors = {look::kLight.accent, look::kLight.success, look::kLight.booster,

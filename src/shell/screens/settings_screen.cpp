@@ -161,17 +161,17 @@ Task<bool> SettingsScreen::TryShowInterGoToMenu() {
 }
 
 void SettingsScreen::OnRestart() {
-  if (!_roads.TryTake()) return;
+  if (!roads_.TryTake()) return;
   RestartRoad(Self<SettingsScreen>()).Forget();
 }
 
 void SettingsScreen::OnGotoMainMenu() {
-  if (!_roads.TryTake()) return;
+  if (!roads_.TryTake()) return;
   MainMenuRoad(Self<SettingsScreen>()).Forget();
 }
 
 Task<void> SettingsScreen::RestartRoad(std::shared_ptr<SettingsScreen> self) {
-  popups::RoadLock::Release release(self->_roads);
+  popups::RoadLock::Release release(self->roads_);
   self->SendEventFailLevel("pause");
   auto interstitial = self->TryShowInterRestart();
   co_await interstitial;
@@ -182,7 +182,7 @@ Task<void> SettingsScreen::RestartRoad(std::shared_ptr<SettingsScreen> self) {
 }
 
 Task<void> SettingsScreen::MainMenuRoad(std::shared_ptr<SettingsScreen> self) {
-  popups::RoadLock::Release release(self->_roads);
+  popups::RoadLock::Release release(self->roads_);
   self->SendEventFailLevel("main");
   auto interstitial = self->TryShowInterGoToMenu();
   co_await interstitial;

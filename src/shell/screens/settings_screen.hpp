@@ -108,7 +108,7 @@ class SettingsScreen : public foundation::ui_core::UiScreenPayloaded<SettingsScr
   std::shared_ptr<const game::data::InitialAdsSettings> _adsSettings;
   std::shared_ptr<game::dark_mode::DarkModeService> _darkModeService;
   std::string _page;
-  popups::RoadLock _roads;
+  popups::RoadLock roads_;
 };
 
 }  // namespace shell::screens

@@ -16,19 +16,19 @@ void ShellScreenOpeners::ShowGameScreen() {
 }
 
 void ShellScreenOpeners::ShowLobbyScreen() {
-  _uiService->ShowScreen<LobbyScreen>(true);
+  ui_service_->ShowScreen<LobbyScreen>(true);
 }
 
 void ShellScreenOpeners::ShowRateUsPopup(game::services::RateUsPopupData data) {
-  _uiService->ShowScreen<popups::RateUsPopup, popups::RateUsPopupData>(std::move(data), true);
+  ui_service_->ShowScreen<popups::RateUsPopup, popups::RateUsPopupData>(std::move(data), true);
 }
 
 void ShellScreenOpeners::ShowConnectionLost() {
-  _uiService->ShowScreen<popups::ConnectionLostPopup>(true);
+  ui_service_->ShowScreen<popups::ConnectionLostPopup>(true);
 }
 
 void ShellScreenOpeners::HideLosePopup(bool animate) {
-  _uiService->HideScreen<game_screen::widgets::LosePopup>(animate);
+  ui_service_->HideScreen<game_screen::widgets::LosePopup>(animate);
 }
 
 }  // namespace shell::screens

@@ -26,7 +26,7 @@ class ShellScreenOpeners final : public game::entry::IStartScreens,
 
   static std::shared_ptr<ShellScreenOpeners> Create(platform::di::Resolver& resolver);
   explicit ShellScreenOpeners(std::shared_ptr<foundation::ui_core::IUiService> uiService)
-      : _uiService(std::move(uiService)) {}
+      : ui_service_(std::move(uiService)) {}
 
   void ShowGameScreen() override;
   void ShowLobbyScreen() override;
@@ -35,7 +35,7 @@ class ShellScreenOpeners final : public game::entry::IStartScreens,
   void HideLosePopup(bool animate) override;
 
  private:
-  std::shared_ptr<foundation::ui_core::IUiService> _uiService;
+  std::shared_ptr<foundation::ui_core::IUiService> ui_service_;
 };
 
 }  // namespace shell::screens

@@ -59,7 +59,7 @@ Vector3 Times(Vector3 v, float k) {
 
 void WinScreen::Inject(platform::di::Resolver& resolver) {
   UIScreen::Inject(resolver);
-  _texts = resolver.Resolve<game_screen::widgets::ILocalizedTexts>();
+  texts_ = resolver.Resolve<game_screen::widgets::ILocalizedTexts>();
   Construct(resolver.Resolve<game::progress::IGameProgressService>(),
             resolver.Resolve<game::level_choice::ILevelDataProvider>(),
             resolver.Resolve<game::user_progress::IUserProgressService>(),
@@ -87,20 +87,20 @@ void WinScreen::Construct(std::shared_ptr<game::progress::IGameProgressService> 
 
 void WinScreen::OnEnable() {
   const auto& level = gameProgressService->CurrentLevelData().Value();
-  _brain = level && game::levels::IsBrainLevel(level->LevelType);
+  brain_ = level && game::levels::IsBrainLevel(level->LevelType);
   std::string id = "header";
-  if (_brain)
+  if (brain_)
     id += "_brain";
   else if (levelDataProvider->IsRareLevel())
     id += "_rare";
   auto text = [this](const std::string& key) {
-    return _texts ? _texts->GetTextByPlace("win_screen", key) : std::string();
+    return texts_ ? texts_->GetTextByPlace("win_screen", key) : std::string();
   };
   if (title) title->SetText(text(id));
   if (titleRect)
     titleRect->SetAnchoredPosition(
-        {titleRect->AnchoredPosition().x, _brain ? kBrainTitleY : kTitleY});
-  auto anchor = _brain ? titleRect : clueRoot;
+        {titleRect->AnchoredPosition().x, brain_ ? kBrainTitleY : kTitleY});
+  auto anchor = brain_ ? titleRect : clueRoot;
   if (raysRoot && anchor) raysRoot->SetPosition(anchor->Position());
   if (buttonNextLevel)
     buttonNextLevel->SetText(text("button_next_level") + " " +
@@ -219,23 +219,23 @@ Task<std::optional<bool>> WinScreen::RareOffer(std::shared_ptr<WinScreen> self) 
 }
 
 void WinScreen::OnNextLevel() {
-  if (!_roads.TryTake()) return;
+  if (!roads_.TryTake()) return;
   NextLevelRoad(Self<WinScreen>()).Forget();
 }
 
 void WinScreen::OnRestart() {
-  if (!_roads.TryTake()) return;
+  if (!roads_.TryTake()) return;
   RestartRoad(Self<WinScreen>()).Forget();
 }
 
 Task<void> WinScreen::NextLevelRoad(std::shared_ptr<WinScreen> self) {
-  popups::RoadLock::Release release(self->_roads);
+  popups::RoadLock::Release release(self->roads_);
   self->StopConfetti();
   auto offer = self->TryShowRareLevelPopup();
   std::optional<bool> result = co_await offer;
   if (!self->IsAlive()) co_return;
-  bool allowInter = self->adsSettings && self->adsSettings->AllowInterAfterRewarded;
-  if (!(result == true && !allowInter)) {
+  bool allow_inter = self->adsSettings && self->adsSettings->AllowInterAfterRewarded;
+  if (!(result == true && !allow_inter)) {
     auto interstitial = self->TryShowInterNextLevel();
     co_await interstitial;
     if (!self->IsAlive()) co_return;
@@ -247,7 +247,7 @@ Task<void> WinScreen::NextLevelRoad(std::shared_ptr<WinScreen> self) {
 }
 
 Task<void> WinScreen::RestartRoad(std::shared_ptr<WinScreen> self) {
-  popups::RoadLock::Release release(self->_roads);
+  popups::RoadLock::Release release(self->roads_);
   self->StopConfetti();
   auto interstitial = self->TryShowInterRestart();
   co_await interstitial;

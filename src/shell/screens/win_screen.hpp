@@ -72,7 +72,7 @@ class WinScreen : public foundation::ui_core::UIScreen {
   platform::task::Task<bool> TryShowInterRestart();
   void SendEventStartLevel(const std::string& placement);
 
-  bool IsBrainLevel() const { return _brain; }
+  bool IsBrainLevel() const { return brain_; }
 
  protected:
   // Starts the entry animation without waiting for it.
@@ -94,9 +94,9 @@ class WinScreen : public foundation::ui_core::UIScreen {
   std::shared_ptr<game::rare_levels::RareLevelService> rareLevelService;
   std::shared_ptr<game::services::IGameAdsService> adsService;
   std::shared_ptr<const game::data::InitialAdsSettings> adsSettings;
-  std::shared_ptr<const game_screen::widgets::ILocalizedTexts> _texts;
-  bool _brain = false;
-  popups::RoadLock _roads;
+  std::shared_ptr<const game_screen::widgets::ILocalizedTexts> texts_;
+  bool brain_ = false;
+  popups::RoadLock roads_;
 };
 
 }  // namespace shell::screens
