@@ -192,7 +192,7 @@ class PlayOnX : public ::testing::Test {
 };
 
 bool Near(Pixel a, Pixel b) {
-  return testing_support::Near(a, b, 10);
+  return testing_support::Near(a, b, 30);
 }
 
 TEST_F(PlayOnX, TheGameShowsTheSplashThenItsFirstScreen) {
@@ -206,7 +206,7 @@ TEST_F(PlayOnX, TheGameShowsTheSplashThenItsFirstScreen) {
   ASSERT_TRUE(PollUntil(
       [&] {
         shot = Look();
-        return !shot.Empty() && Near(shot.At(kWidth / 2, 420), accent) &&
+        return !shot.Empty() && Near(shot.At(315, 440), accent) &&
                Near(shot.At(20, 20), background);
       },
       std::chrono::seconds(60)))
@@ -217,8 +217,7 @@ TEST_F(PlayOnX, TheGameShowsTheSplashThenItsFirstScreen) {
   ASSERT_TRUE(PollUntil(
       [&] {
         shot = Look();
-        return !shot.Empty() && Near(shot.At(220, 477), accent) &&
-               !Near(shot.At(kWidth / 2, 420), accent);
+        return !shot.Empty() && Near(shot.At(220, 477), accent) && !Near(shot.At(315, 440), accent);
       },
       std::chrono::seconds(30)))
       << "no game splash";

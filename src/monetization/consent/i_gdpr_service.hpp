@@ -1,7 +1,6 @@
 #pragma once
-// The consent check as the start-up chain awaits it. The consent module
-// itself comes with the shell's screens; until then the composition root
-// binds a check that is settled at once.
+// The consent check of the start-up: the first start-up step awaits it before
+// anything else runs.
 
 #include "platform/task/task.hpp"
 
@@ -10,7 +9,8 @@ namespace monetization::consent {
 class IGdprService {
  public:
   virtual ~IGdprService() = default;
-  // Completes once consent is given or not needed.
+  // Completes once consent is given or not needed; shows the consent popup
+  // when the player must accept the privacy terms.
   virtual platform::task::Task<void> InitAsync() = 0;
 };
 
