@@ -197,6 +197,9 @@ void GameScreenKeyboardInput::OnStageComplete() {
     _inputPanel->UpdateCustomCaretPosition();
   }
   AddCompletedWord(true);
+  // The tutorial's hand would go on pointing at the send button just pressed through the
+  // pause; it comes back with the next stage's first key.
+  if (IsTutorial() && Live(_tutorial)) _tutorial->RemoveHand();
   StageCompleteHandler(SelfPtr(), _levelGeneration).Forget();
 }
 

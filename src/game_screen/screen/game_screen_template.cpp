@@ -23,8 +23,8 @@ namespace {
 
 // The tutorial's introduction, over the blocker's dimmer in the solved words' band, between the
 // introduction card and the answer field.
-constexpr float kIntroTop = 846;
-constexpr float kIntroHeight = 134;
+constexpr float kIntroTop = 880;
+constexpr float kIntroHeight = 72;
 constexpr float kIntroDetailHeight = 72;
 
 // A layer that spans the screen, so the widgets inside keep their bands.
@@ -142,7 +142,7 @@ platform::assets::Template GameScreenTemplate(
         auto intro = Node("TutorialText", descriptionLayer);
         Band(intro, kIntroTop, kIntroHeight);
         screen->_clueDescriptionText =
-            AddLabel(intro, "", look::kButtonSize, FontStyle::Bold, HorizontalAlignment::Center,
+            AddLabel(intro, "", look::kWordSize, FontStyle::Bold, HorizontalAlignment::Center,
                      VerticalAlignment::Middle, {1, 1, 1, 1});
         Localize(screen->_clueDescriptionText, "quote_description");
         auto detail = Node("Detail", intro);

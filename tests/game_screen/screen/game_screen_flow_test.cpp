@@ -26,6 +26,8 @@ class GameScreenFlow : public testing_support::EngineTest {
     auto world = std::make_unique<ScreenWorld>(*engine, options);
     world->PlayFromLobby();
     EXPECT_TRUE(world->WaitForScreen());
+    // Once the clue panel has laid itself out, a frame after the screen was made.
+    world->Seconds(0.3);
     world->TapBlocker();
     world->Seconds(0.7);
     return world;

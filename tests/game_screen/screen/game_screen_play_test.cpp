@@ -163,8 +163,16 @@ TEST_F(GameScreenPlay, TheTutorialLevelIsPlayedToItsWinByTheLitKeysAndTheHand) {
     world.TapSend();
     EXPECT_EQ(world.FieldText(), "");
     expectedWords.push_back(answer);
-    // Input comes back 0.8 s after a step; a solved stage pauses 3 s before the next.
-    world.Seconds(step == 3 ? 3.6 : 0.9);
+    // Input comes back 0.8 s after a step; a solved stage pauses 3 s before the next, without
+    // the hand.
+    if (step == 3) {
+      world.Seconds(1);
+      EXPECT_FALSE(screen._tutorial->hand->Owner()->ActiveSelf());
+      EXPECT_EQ(ReactingKeys(world), "");
+      world.Seconds(2.6);
+    } else {
+      world.Seconds(0.9);
+    }
   }
 
   // The win: the last answer highlighted at the bottom, the hand gone, the win screen after
