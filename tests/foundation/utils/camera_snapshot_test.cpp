@@ -16,6 +16,7 @@
 #include "platform/render/window.hpp"
 #include "platform/ui/ui.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/screenshots.hpp"
 
 namespace {
 using foundation::utils::CameraExtensions;
@@ -38,15 +39,9 @@ Rgba PixelOf(const Texture& texture, int x, int y) {
 class UtilsCameraSnapshot : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    platform::render::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
     std::string error;
-    window = platform::render::Window::Open(options, &error);
+    window = testing_support::OpenOffscreenWindow(&error);
     ASSERT_NE(window, nullptr) << error;
-    window->SyncScreen();
     camera = GameObject::Create("Camera")->AddComponent<Camera>();
     camera->SetBackgroundColor({0, 0, 1, 1});
     auto canvas = CreateCanvas("Canvas");
@@ -92,8 +87,8 @@ TEST_F(UtilsCameraSnapshot, GivesTheFrameAsASpriteAndWritesItAsAPng) {
   auto written = platform::render::LoadTexture(file.string(), &error);
   ASSERT_NE(written, nullptr) << error;
   EXPECT_EQ(written->Pixels(), texture->Pixels());
-  if (const char* dir = std::getenv("MORVASSEL_FRAME_DIR"))
-    std::filesystem::copy_file(file, std::filesystem::path(dir) / "camera-snapshot.png",
+  if (auto folder = testing_support::ScreenshotFolder("utils"); !folder.empty())
+    std::filesystem::copy_file(file, folder / "camera-snapshot.png",
                                std::filesystem::copy_options::overwrite_existing);
 
   // The next snapshot replaces the file with the frame as it is now.

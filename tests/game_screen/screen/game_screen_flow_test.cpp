@@ -23,7 +23,7 @@ class GameScreenFlow : public testing_support::EngineTest {
     ScreenWorldOptions options;
     options.levelIndex = levelIndex;
     options.beforeScene = std::move(before);
-    auto world = std::make_unique<ScreenWorld>(*engine, options);
+    auto world = std::make_unique<ScreenWorld>(*engine, std::move(options));
     world->PlayFromLobby();
     EXPECT_TRUE(world->WaitForScreen());
     // Once the clue panel has laid itself out, a frame after the screen was made.

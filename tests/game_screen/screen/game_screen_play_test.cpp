@@ -215,7 +215,7 @@ TEST_F(GameScreenPlay, TheTutorialLevelIsPlayedToItsWinByTheLitKeysAndTheHand) {
 TEST_F(GameScreenPlay, AQuoteLevelIsPlayedToItsWin) {
   ScreenWorldOptions options;
   options.levelIndex = 2;
-  ScreenWorld world(*engine, options);
+  ScreenWorld world(*engine, std::move(options));
   EXPECT_EQ(world.startScreens->shown, Strings{"lobby"});
   size_t eventsBefore = world.firebase->events.size();
   world.PlayFromLobby();
@@ -314,7 +314,7 @@ TEST_F(GameScreenPlay, AQuoteLevelIsPlayedToItsWin) {
 TEST_F(GameScreenPlay, ADecodeLevelIsPlayedToItsWinThroughARevertAndAWrongAnswer) {
   ScreenWorldOptions options;
   options.levelIndex = 5;
-  ScreenWorld world(*engine, options);
+  ScreenWorld world(*engine, std::move(options));
   size_t eventsBefore = world.firebase->events.size();
   world.PlayFromLobby();
   ASSERT_TRUE(world.WaitForScreen());
@@ -386,7 +386,7 @@ TEST_F(GameScreenPlay, ADecodeLevelIsPlayedToItsWinThroughARevertAndAWrongAnswer
 TEST_F(GameScreenPlay, ARiddleLevelIsPlayedToItsWinWithAHint) {
   ScreenWorldOptions options;
   options.levelIndex = 3;
-  ScreenWorld world(*engine, options);
+  ScreenWorld world(*engine, std::move(options));
   world.PlayFromLobby();
   ASSERT_TRUE(world.WaitForScreen());
   auto& screen = *world.screen;

@@ -1,7 +1,7 @@
 // The whole game screen through the software renderer at 540x960, in the light and the dark
 // look: the entry blocker with the tutorial's introduction, a wrong letter in the field, a stage
 // transition and the tutorial's hand. Pixels are read where the look puts its colours; the
-// frames are written to screenshots/ under the build folder.
+// frames are written to screenshots/game_screen/ under the build folder.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "support/engine_fixture.hpp"
 #include "support/game_screen/screen_world.hpp"
 #include "support/game_screen/widget_world.hpp"
+#include "support/screenshots.hpp"
 
 namespace screen_testing {
 namespace {
@@ -28,9 +29,11 @@ class GameScreenShots : public testing_support::EngineTest,
   }
   std::unique_ptr<ScreenWorld> Open(int levelIndex) {
     ScreenWorldOptions options;
-    options.render = true;
+    std::string error;
+    options.window = testing_support::OpenOffscreenWindow(&error);
+    EXPECT_NE(options.window, nullptr) << error;
     options.levelIndex = levelIndex;
-    auto world = std::make_unique<ScreenWorld>(*engine, options);
+    auto world = std::make_unique<ScreenWorld>(*engine, std::move(options));
     world->SetDark(Dark());
     if (levelIndex > 1) world->PlayFromLobby();
     EXPECT_TRUE(world->WaitForScreen());
@@ -39,7 +42,9 @@ class GameScreenShots : public testing_support::EngineTest,
     return world;
   }
   Screenshot Shot(ScreenWorld& world, const std::string& what) {
-    return world.Shot(Name(what), MORVASSEL_SCREENSHOT_DIR);
+    auto shot = world.Shot();
+    testing_support::SaveScreenshot(shot, "game_screen", Name(what));
+    return shot;
   }
   // The pixel at a point of the reference canvas (y down from the top).
   static Pixel At(const Screenshot& shot, float x, float top) {

@@ -19,6 +19,7 @@
 #include "platform/render/window.hpp"
 #include "platform/ui/ui.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/screenshots.hpp"
 
 namespace {
 using namespace platform;
@@ -156,10 +157,7 @@ class ConsoleOverlayTest : public testing_support::EngineTest {
   render::Screenshot Shot(const std::string& name) {
     Step();
     auto shot = window->Renderer()->Capture();
-    auto folder =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots" / "console";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(shot.SavePng((folder / (name + ".png")).string()));
+    testing_support::SaveScreenshot(shot, "console", name);
     return shot;
   }
 

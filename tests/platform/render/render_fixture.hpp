@@ -2,7 +2,7 @@
 // Frames drawn by the software renderer on SDL's display-less video driver: a
 // hidden 540x960 window, a root canvas, helpers to place boxes in reference
 // units and to read pixels. Every frame taken with Shot() is written as a PNG
-// to MORVASSEL_FRAME_DIR, or to the build folder's frames/ folder, to look at.
+// under the build folder's screenshots/render/, to look at.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "platform/render/window.hpp"
 #include "platform/ui/ui.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/screenshots.hpp"
 
 namespace render_testing {
 
@@ -23,15 +24,9 @@ using platform::render::Pixel;
 class RenderScreenshot : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    platform::render::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
     std::string error;
-    window = platform::render::Window::Open(options, &error);
+    window = testing_support::OpenOffscreenWindow(&error);
     ASSERT_NE(window, nullptr) << error;
-    window->SyncScreen();
     ASSERT_EQ(platform::ui::Screen::Width(), 540);
     ASSERT_EQ(platform::ui::Screen::Height(), 960);
     canvas = platform::ui::CreateCanvas("Canvas");
@@ -63,29 +58,10 @@ class RenderScreenshot : public testing_support::EngineTest {
   platform::render::Screenshot Shot() {
     Step();
     auto shot = window->Renderer()->Capture();
-    std::string dir = FrameDir();
-    if (!dir.empty()) {
-      const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-      std::string name = std::string(test->test_suite_name()) + "." + test->name();
-      for (char& c : name)
-        if (c == '/') c = '_';
-      shot.SavePng(dir + "/" + name + "-" + std::to_string(shots_++) + ".png");
-    }
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    testing_support::SaveScreenshot(shot, "render", name + "-" + std::to_string(shots_++));
     return shot;
-  }
-  static std::string FrameDir() {
-    std::string dir;
-    if (const char* env = std::getenv("MORVASSEL_FRAME_DIR"); env && *env) {
-      dir = env;
-    } else {
-#ifdef MORVASSEL_FRAME_DIR_DEFAULT
-      dir = MORVASSEL_FRAME_DIR_DEFAULT;
-#endif
-    }
-    if (dir.empty()) return dir;
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    return ec ? std::string() : dir;
   }
   // The screenshot pixel at a point of a rectangle's local space.
   static Pixel At(const platform::render::Screenshot& shot,

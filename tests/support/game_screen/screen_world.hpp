@@ -10,10 +10,10 @@
 // to the screens records every request before the real policy answers it.
 //
 // Driven like a player: pointer presses and releases at the centres of the real widgets, on the
-// engine's manual clock. Headless the screen is 1080x1920 at scale 1; with a window the software
-// renderer draws at 540x960. Needs no test framework, so benchmarks use it too.
+// engine's manual clock. Headless the screen is 1080x1920 at scale 1; with a window (the
+// software renderer's at 540x960) the screen is the window's. Needs no test framework, so
+// benchmarks use it too.
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -274,8 +274,8 @@ inline std::shared_ptr<game::data::IDataHolder> ShippedLevelDocument() {
 // ---- The world ----
 
 struct ScreenWorldOptions {
-  // Draw through the software renderer into a hidden 540x960 window.
-  bool render = false;
+  // A window to draw into through its renderer; none draws nothing.
+  std::unique_ptr<platform::render::Window> window;
   // The saved level number before the game scene starts; 1 is a new player's tutorial.
   int levelIndex = 1;
   // Runs once the root services have started and read their data, before the game scene.
@@ -292,9 +292,12 @@ class ScreenWorld {
   ScreenWorld(platform::core::Engine& engine, ScreenWorldOptions options = {})
       : engine_(engine),
         prefs(platform::core::Application::persistentDataPath()),
-        catalog(platform::assets::FindContentFolder()) {
-    if (options.render) OpenWindow();
-    if (!window) platform::ui::Screen::SetSize(1080, 1920);
+        catalog(platform::assets::FindContentFolder()),
+        window(std::move(options.window)) {
+    if (window)
+      window->SyncScreen();
+    else
+      platform::ui::Screen::SetSize(1080, 1920);
     RegisterTemplates();
 
     using namespace monetization::analytics;
@@ -457,12 +460,10 @@ class ScreenWorld {
 
   // ---- Screenshots ----
 
-  platform::render::Screenshot Shot(const std::string& name, const std::string& folder) {
+  // The next frame as the renderer draws it.
+  platform::render::Screenshot Shot() {
     Step();
-    auto shot = window->Renderer()->Capture();
-    std::filesystem::create_directories(folder);
-    shot.SavePng((std::filesystem::path(folder) / (name + ".png")).string());
-    return shot;
+    return window->Renderer()->Capture();
   }
   void SetDark(bool dark) {
     darkMode->SetDarkModeUserToggle(dark);
@@ -500,18 +501,6 @@ class ScreenWorld {
   std::shared_ptr<GameScreenKeyboardInput> screen;
 
  private:
-  void OpenWindow() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    platform::render::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    std::string error;
-    window = platform::render::Window::Open(options, &error);
-    if (!window) throw std::runtime_error("No window for the software renderer: " + error);
-    window->SyncScreen();
-  }
-
   void RegisterTemplates() {
     game_screen::widgets::RegisterPictureSprites(catalog);
     auto load = game_screen::widgets::WidgetSprites::LoadAsync();

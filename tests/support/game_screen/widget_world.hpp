@@ -37,6 +37,7 @@
 #include "shell/localization/vort_localization.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/game_screen/fakes.hpp"
+#include "support/screenshots.hpp"
 
 namespace game_screen_testing {
 
@@ -173,9 +174,7 @@ class WidgetWorld : public testing_support::EngineTest {
   platform::render::Screenshot Shot(const std::string& name) {
     Step();
     auto shot = window->Renderer()->Capture();
-    std::filesystem::path folder = std::filesystem::path(MORVASSEL_SCREENSHOT_DIR);
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(shot.SavePng((folder / (name + ".png")).string()));
+    testing_support::SaveScreenshot(shot, "game_screen", name);
     return shot;
   }
   // The screenshot pixel at a point of the reference canvas (y down from the top).
@@ -218,15 +217,9 @@ class WidgetWorld : public testing_support::EngineTest {
 
  private:
   void OpenWindow() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    platform::render::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
     std::string error;
-    window = platform::render::Window::Open(options, &error);
+    window = testing_support::OpenOffscreenWindow(&error);
     ASSERT_NE(window, nullptr) << error;
-    window->SyncScreen();
   }
   std::shared_ptr<platform::ui::Camera> camera_;
 };
