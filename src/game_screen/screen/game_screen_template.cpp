@@ -8,6 +8,7 @@
 #include "game_screen/widgets/template_parts.hpp"
 #include "game_screen/widgets/widget_templates.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/camera.hpp"
 #include "platform/ui/canvas_group.hpp"
 
 namespace game_screen::screen {
@@ -80,10 +81,11 @@ platform::assets::Template GameScreenTemplate(
         auto listener = root->AddComponent<widgets::DarkModeListener>();
         auto screen = root->AddComponent<GameScreenKeyboardInput>();
 
-        auto background = Node("Background", root);
-        Stretch(background);
-        ThemeColor(*listener, AddImage(background, nullptr, {1, 1, 1, 1}),
-                   Role(&look::Palette::background));
+        // The camera clears the frame in the background colour, so no picture has to cover it.
+        if (auto camera = platform::ui::Camera::Main()) {
+          camera->SetBackgroundColor(look::kLight.background);
+          listener->cameras.emplace_back(camera, Role(&look::Palette::background));
+        }
 
         Object taskLayer, wordsLayer, inputLayer, keyboardLayer, descriptionLayer;
         screen->_opacityGroupTaskPanel = GroupLayer("TaskPanel", root, taskLayer);
