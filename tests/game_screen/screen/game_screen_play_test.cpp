@@ -289,8 +289,12 @@ TEST_F(GameScreenPlay, AQuoteLevelIsPlayedToItsWin) {
   world.Seconds(3.6);
   EXPECT_EQ(world.shell->calls, Strings{"win"});
   EXPECT_EQ(world.user->LevelIndex(), 3);
-  // Below the interstitials' least level, nothing is asked of the ad policy.
+  // Below the interstitials' least level, nothing is asked of the ad policy; the rate-us policy
+  // answers that it is too early, which the screen writes down.
   EXPECT_EQ(*world.journal, Strings{"win"});
+  EXPECT_TRUE(log->Contains(platform::core::LogLevel::Info,
+                            "RateUsPopup not showed with message <rate_us_fail_min_level { "
+                            "levels_completed = 2, min_level_show = 5 }>."));
 
   // Input goes off at each send and comes back 0.8 s later, through the stage pause too; at the
   // win it goes off with the event and comes back when the win screen opens. The send lands at
@@ -424,6 +428,41 @@ TEST_F(GameScreenPlay, ARiddleLevelIsPlayedToItsWinWithAHint) {
   EXPECT_EQ(world.shell->calls, Strings{"win"});
   EXPECT_EQ(world.user->LevelIndex(), 4);
   EXPECT_EQ(world.firebase->Named("booster_used").size(), 1u);
+}
+
+TEST_F(GameScreenPlay, PlayResumedPastTheFirstStepListsTheAnswersBeforeTheStartWord) {
+  struct Case {
+    int stage, step;
+    Strings words;
+    std::vector<bool> checkmarks;
+  };
+  // Level 5: DOME, then DIME and TIME, then LIME, LIVE, LIVER, LEVER and NEVER.
+  for (const Case& c :
+       {Case{2, 0, {"DOME", "DIME", "TIME"}, {true, true, false}},
+        Case{2, 2, {"DOME", "DIME", "TIME", "LIME", "LIVE"}, {true, true, true, true, true}},
+        Case{1, 1, {"DOME", "DIME"}, {true, true}}}) {
+    SCOPED_TRACE("stage " + std::to_string(c.stage) + ", step " + std::to_string(c.step));
+    testing_support::TempDir folder;
+    engine->App().persistent_data_path = folder.Str();
+    ScreenWorldOptions options;
+    options.levelIndex = 5;
+    options.beforeScene = [&c](platform::di::Container& root) {
+      auto user = root.Resolve<game::progress::IUserProgressService>();
+      user->UpdateLevelStage(c.stage);
+      user->UpdateLevelStep(c.step);
+      user->UpdatePlayerHealth(2);
+    };
+    ScreenWorld world(*engine, std::move(options));
+    world.PlayFromLobby();
+    ASSERT_TRUE(world.WaitForScreen());
+    world.Seconds(3.6);
+    EXPECT_EQ(world.Words(), c.words);
+    EXPECT_EQ(world.Checkmarks(), c.checkmarks);
+    EXPECT_EQ(world.screen->LimitChars(),
+              static_cast<int>(world.level->LevelField().TargetFieldValue.size()) + 1);
+    world.ui->HideScreen<GameScreenKeyboardInput>(false);
+    world.Step();
+  }
 }
 
 }  // namespace

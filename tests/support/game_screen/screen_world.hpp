@@ -356,10 +356,17 @@ class ScreenWorld {
       camera->SetBackgroundColor(look::kLight.background);
   }
 
+  // Ends the run: its objects kept across scenes (the UI root and the input switch) go too, so
+  // a later world in the same engine has the pointer to itself.
   ~ScreenWorld() {
     if (inputTimeline_) inputTimeline_->Dispose();
+    auto uiRoot = ui ? ui->UIRoot()->Owner() : nullptr;
+    auto component = std::dynamic_pointer_cast<foundation::input::UiInputSwitch>(inputSwitch);
+    auto switchObject = component ? component->Owner() : nullptr;
     scene->Dispose();
     root->Dispose();
+    GameObject::Destroy(uiRoot);
+    GameObject::Destroy(switchObject);
   }
   ScreenWorld(const ScreenWorld&) = delete;
   ScreenWorld& operator=(const ScreenWorld&) = delete;
