@@ -8,8 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,6 +20,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/prefs/player_prefs.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -65,11 +64,9 @@ void DrainTenThousand(benchmark::State& state, bool flush_to_disk) {
   constexpr int kRecords = 10000;
   platform::core::Log::SetConsoleEnabled(false);
   platform::core::Engine engine;
-  auto folder = std::filesystem::temp_directory_path() /
-                ("morvassel-bench-revenue-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  testing_support::TempDir folder("morvassel-bench");
   {
-    platform::prefs::ScopedPlayerPrefs prefs(folder);
+    platform::prefs::ScopedPlayerPrefs prefs(folder.Path());
     if (!flush_to_disk) prefs.Store().ShutOffWritesUntilRestart();
     auto tracker = std::make_shared<CountingTracker>();
     auto system = std::make_shared<BaseMarketingEventsSystem>(tracker);
@@ -85,7 +82,6 @@ void DrainTenThousand(benchmark::State& state, bool flush_to_disk) {
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
   }
-  std::filesystem::remove_all(folder);
 }
 
 void BM_QueueRevenueRecords(benchmark::State& state) {

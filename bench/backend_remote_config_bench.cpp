@@ -7,8 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,10 +16,10 @@
 #include "online/login/vortanel_login_service.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 using online::backend::BackendRequestParams;
 using online::backend::BackendService;
@@ -124,22 +122,6 @@ class LoggedIn final : public online::login::IVortanelLoginService {
   std::optional<std::vector<online::login::UserInfo>> _accounts;
 };
 
-class DataFolder {
- public:
-  DataFolder()
-      : _path(fs::temp_directory_path() / ("morvassel-bench-" + std::to_string(::getpid()))) {
-    fs::create_directories(_path);
-  }
-  ~DataFolder() {
-    std::error_code error;
-    fs::remove_all(_path, error);
-  }
-  std::string Str() const { return _path.string(); }
-
- private:
-  fs::path _path;
-};
-
 void BM_ReadConfigReply(benchmark::State& state) {
   const std::string reply = MakeReply(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -173,7 +155,7 @@ BENCHMARK(BM_PlainParseOfKeys)->ArgName("keys")->Arg(8000)->Unit(benchmark::kMil
 
 void BM_TakeAndCacheConfigReply(benchmark::State& state) {
   platform::core::Log::SetConsoleEnabled(false);
-  DataFolder folder;
+  testing_support::TempDir folder{"morvassel-bench"};
   platform::core::Engine engine;
   engine.App().persistent_data_path = folder.Str();
   const std::string reply = MakeReply(static_cast<int>(state.range(0)));

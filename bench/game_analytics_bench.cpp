@@ -11,19 +11,18 @@
 #include <sstream>
 #include <string>
 
-#include "bench_folder.hpp"
 #include "game/data/data_holder.hpp"
 #include "game/data/data_provider.hpp"
 #include "game/data/remote_configs_data_service.hpp"
 #include "game/entry/config_assets_installer.hpp"
 #include "game/entry/project_game_services_installer.hpp"
+#include "game/keyboard_mode/keyboard_level_modify_service.hpp"
+#include "game/level_choice/level_data_provider.hpp"
 #include "game/levels/remote_level.hpp"
 #include "game/progress/game_progress_service.hpp"
-#include "game/progress/keyboard_level_modify_service.hpp"
 #include "game/progress/level_progress_service.hpp"
-#include "game/progress/user_progress_service.hpp"
 #include "game/services/game_analytics_service.hpp"
-#include "game/services/level_data_provider.hpp"
+#include "game/user_progress/user_progress_service.hpp"
 #include "monetization/ads/i_ads_service.hpp"
 #include "monetization/analytics/analytics_service.hpp"
 #include "monetization/analytics/appsflyer_analytics_element.hpp"
@@ -34,6 +33,7 @@
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/sdk/analytics_sdk.hpp"
 #include "platform/sdk/attribution_sdk.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -74,7 +74,7 @@ class LevelDocument final : public game::data::IDataHolder {
 void BM_SendTenThousandGameEvents(benchmark::State& state) {
   using namespace monetization::analytics;
   platform::core::Log::SetConsoleEnabled(false);
-  bench_support::BenchFolder folder;
+  testing_support::TempDir folder{"morvassel-bench"};
   platform::core::Engine engine;
   engine.App().persistent_data_path = folder.Path().string();
   platform::prefs::ScopedPlayerPrefs prefs(folder.Path());
@@ -100,10 +100,10 @@ void BM_SendTenThousandGameEvents(benchmark::State& state) {
   container->Start();
   container->Resolve<game::data::DataProvider>()->Init();
   container->Resolve<game::data::RemoteConfigsDataService>()->Init();
-  container->Resolve<game::services::LevelDataProvider>()->Init();
-  container->Resolve<game::progress::IUserProgressService>()->Init();
+  container->Resolve<game::level_choice::LevelDataProvider>()->Init();
+  container->Resolve<game::user_progress::IUserProgressService>()->Init();
   container->Resolve<game::progress::IGameProgressService>()->Init();
-  container->Resolve<game::progress::IKeyboardLevelModifyService>()->Init();
+  container->Resolve<game::keyboard_mode::IKeyboardLevelModifyService>()->Init();
   container->Resolve<game::progress::ILevelProgressService>()->Init();
   auto analytics = container->Resolve<game::services::GameAnalyticsService>();
 

@@ -9,14 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "bench_folder.hpp"
+#include "foundation/factories/template_instantiation.hpp"
 #include "foundation/input/input_core_installer.hpp"
 #include "foundation/ui_core/ui_core.hpp"
-#include "foundation/utils/template_instantiation.hpp"
+#include "game/dark_mode/dark_mode_service.hpp"
 #include "game/data/data_provider.hpp"
-#include "game/progress/user_progress_service.hpp"
-#include "game/services/dark_mode_service.hpp"
 #include "game/signals/gameplay_signals.hpp"
+#include "game/user_progress/user_progress_service.hpp"
 #include "game_screen/keyboard/keyboard.hpp"
 #include "game_screen/keyboard/keyboard_template.hpp"
 #include "game_screen/widgets/booster_clue.hpp"
@@ -31,6 +30,7 @@
 #include "platform/render/window.hpp"
 #include "platform/ui/screen.hpp"
 #include "support/game_screen/fakes.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -44,9 +44,9 @@ class Texts final : public widgets::ILocalizedTexts {
   }
 };
 
-class Boosters final : public game::progress::IBoosterSettingsSource {
+class Boosters final : public game::user_progress::IBoosterSettingsSource {
  public:
-  game::progress::BoosterSettings GetBoosterSettings() override { return {3, 2}; }
+  game::user_progress::BoosterSettings GetBoosterSettings() override { return {3, 2}; }
 };
 
 // The widgets of one game screen, made from their templates through a container.
@@ -66,7 +66,8 @@ class GameScreenTree {
         game::levels::LevelType::quote,
         "<q>Benjamin Franklin</q><s0>Well done</s0> <s1>is better</s1> <s2>than well said.</s2>",
         {{{"well", "The opposite of badly"}, {"done", "Finished"}}, {{"said", "Spoken"}}}));
-    progress_ = std::make_shared<game::progress::UserProgressService>(std::make_shared<Boosters>());
+    progress_ =
+        std::make_shared<game::user_progress::UserProgressService>(std::make_shared<Boosters>());
     progress_->Init();
 
     container_ = platform::di::Container::CreateRoot();
@@ -75,13 +76,13 @@ class GameScreenTree {
     game::signals::DeclareGameplaySignals(*bus_);
     foundation::input::InputCoreInstaller().InstallBindings(*container_);
     foundation::ui_core::UICoreInstaller().InstallBindings(*container_);
-    container_->BindInstance(std::make_shared<game::services::DarkModeService>());
+    container_->BindInstance(std::make_shared<game::dark_mode::DarkModeService>());
     container_->BindInstance<widgets::ILocalizedTexts>(std::make_shared<Texts>());
     container_->BindInstance<game::progress::ILevelProgressService>(level_);
     container_->BindInstance<game::progress::IGameProgressService>(game_);
     container_->BindInstance<game::data::IDataProvider>(
         std::make_shared<game::data::DataProvider>());
-    container_->BindInstance<game::progress::IUserProgressService>(progress_);
+    container_->BindInstance<game::user_progress::IUserProgressService>(progress_);
     container_->BindInstance<game::services::IGameAnalyticsService>(
         std::make_shared<game_screen_testing::RecordingAnalytics>());
     container_->BindInstance<game::services::IGameAdsService>(
@@ -125,20 +126,20 @@ class GameScreenTree {
   std::shared_ptr<GameObject> Make(const char* guid) {
     auto handle = catalog_.LoadAssetAsync<platform::assets::Template>(guid);
     engine_.StepUntil([&] { return handle.IsDone(); }, 10);
-    auto made = foundation::utils::InstantiateTemplate(*container_, *handle.Result(), root_);
+    auto made = foundation::factories::InstantiateTemplate(*container_, *handle.Result(), root_);
     handle.Release();
     return made;
   }
 
   platform::core::Engine& engine_;
-  bench_support::BenchFolder folder_;
+  testing_support::TempDir folder_{"morvassel-bench"};
   platform::prefs::ScopedPlayerPrefs prefs_;
   platform::assets::AssetCatalog catalog_;
   std::shared_ptr<game_screen_testing::FakeLevelProgress> level_ =
       std::make_shared<game_screen_testing::FakeLevelProgress>();
   std::shared_ptr<game_screen_testing::FakeGameProgress> game_ =
       std::make_shared<game_screen_testing::FakeGameProgress>();
-  std::shared_ptr<game::progress::UserProgressService> progress_;
+  std::shared_ptr<game::user_progress::UserProgressService> progress_;
   std::shared_ptr<game_screen_testing::FakeGamePanelScreen> screen_;
   std::shared_ptr<platform::di::Container> container_;
   std::shared_ptr<platform::di::SignalBus> bus_;

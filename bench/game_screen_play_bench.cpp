@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "bench_folder.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/window.hpp"
 #include "support/game_screen/screen_world.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -80,7 +80,7 @@ class Run {
   std::string error;
 
  private:
-  bench_support::BenchFolder folder_;
+  testing_support::TempDir folder_{"morvassel-bench"};
   platform::core::Engine engine_;
 };
 

@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
-#include "bench_folder.hpp"
 
 #include <filesystem>
 #include <string>
@@ -17,9 +16,10 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/file_io.hpp"
 #include "platform/prefs/player_prefs.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
-using bench_support::BenchFolder;
+using testing_support::TempDir;
 namespace fs = std::filesystem;
 
 std::string ProgressLikeText(size_t size) {
@@ -31,7 +31,7 @@ std::string ProgressLikeText(size_t size) {
 }
 
 void BM_DataFileSave64KiB(benchmark::State& state) {
-  BenchFolder folder;
+  TempDir folder{"morvassel-bench"};
   platform::core::Engine engine;
   engine.App().persistent_data_path = folder.Path().string();
   std::string text = ProgressLikeText(64 * 1024);
@@ -44,7 +44,7 @@ void BM_DataFileSave64KiB(benchmark::State& state) {
 BENCHMARK(BM_DataFileSave64KiB)->Unit(benchmark::kMicrosecond);
 
 void BM_DataFileAtomicWrite64KiB(benchmark::State& state) {
-  BenchFolder folder;
+  TempDir folder{"morvassel-bench"};
   std::string bytes = foundation::data::EncodeDataFileStream(ProgressLikeText(64 * 1024));
   for (auto _ : state) platform::core::WriteFileAtomic(folder.Path() / "user_progress.dat", bytes);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
@@ -52,7 +52,7 @@ void BM_DataFileAtomicWrite64KiB(benchmark::State& state) {
 BENCHMARK(BM_DataFileAtomicWrite64KiB)->Unit(benchmark::kMicrosecond);
 
 void BM_DataFileLoad64KiB(benchmark::State& state) {
-  BenchFolder folder;
+  TempDir folder{"morvassel-bench"};
   platform::core::Engine engine;
   engine.App().persistent_data_path = folder.Path().string();
   std::string text = ProgressLikeText(64 * 1024);
@@ -66,7 +66,7 @@ void BM_DataFileLoad64KiB(benchmark::State& state) {
 BENCHMARK(BM_DataFileLoad64KiB)->Unit(benchmark::kMicrosecond);
 
 void BM_PrefsSave200Keys(benchmark::State& state) {
-  BenchFolder folder;
+  TempDir folder{"morvassel-bench"};
   auto store = platform::prefs::PreferencesStore::Open(folder.Path());
   for (int i = 0; i < 200; ++i) {
     std::string key = "key_" + std::to_string(i);

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
-#include "bench_folder.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -14,26 +13,27 @@
 #include <vector>
 
 #include "foundation/data/local_data_manger.hpp"
+#include "game/dark_mode/dark_mode_service.hpp"
 #include "game/data/data_provider.hpp"
 #include "game/data/settings_records.hpp"
+#include "game/keyboard_mode/keyboard_level_modify_service.hpp"
+#include "game/level_choice/level_data_provider.hpp"
 #include "game/levels/remote_level.hpp"
 #include "game/progress/game_progress_service.hpp"
-#include "game/progress/keyboard_level_modify_service.hpp"
 #include "game/progress/level_progress_service.hpp"
-#include "game/progress/user_progress_data.hpp"
-#include "game/progress/user_progress_service.hpp"
-#include "game/services/dark_mode_service.hpp"
-#include "game/services/level_data_provider.hpp"
-#include "game/services/rare_level_service.hpp"
+#include "game/rare_levels/rare_level_service.hpp"
 #include "game/signals/gameplay_signals.hpp"
+#include "game/user_progress/user_progress_data.hpp"
+#include "game/user_progress/user_progress_service.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/di/signal_bus.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/rx/composite_disposable.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
-using bench_support::BenchFolder;
+using testing_support::TempDir;
 namespace fs = std::filesystem;
 using game::signals::GameplaySignals;
 
@@ -50,9 +50,9 @@ constexpr const char* kDocument = R"({"data": {"levels": [{"locale": "EN", "leve
     {"stage": [{"answer": "belt"}, {"answer": "bolt"}, {"answer": "boat"}]}]}}
 ]}]}})";
 
-class FixedBoosters : public game::progress::IBoosterSettingsSource {
+class FixedBoosters : public game::user_progress::IBoosterSettingsSource {
  public:
-  game::progress::BoosterSettings GetBoosterSettings() override { return {3, 2}; }
+  game::user_progress::BoosterSettings GetBoosterSettings() override { return {3, 2}; }
 };
 
 // The play services of one run, wired by hand in the entry point's order, with the answer
@@ -64,9 +64,9 @@ class Game {
     platform::core::Log::SetConsoleEnabled(false);
     engine_.App().persistent_data_path = folder_.Path().string();
     prefs_ = std::make_unique<platform::prefs::ScopedPlayerPrefs>(folder_.Path());
-    game::progress::UserProgressData saved;
+    game::user_progress::UserProgressData saved;
     saved.LevelIndex = levelIndex;
-    foundation::data::LocalDataManger::Save(game::progress::UserProgressService::kFileName,
+    foundation::data::LocalDataManger::Save(game::user_progress::UserProgressService::kFileName,
                                             saved.GetSerializedData());
 
     auto data = std::make_shared<game::data::DataProvider>();
@@ -81,13 +81,14 @@ class Game {
 
     bus = std::make_shared<platform::di::SignalBus>();
     game::signals::DeclareGameplaySignals(*bus);
-    user = std::make_shared<game::progress::UserProgressService>(std::make_shared<FixedBoosters>());
-    auto dark = std::make_shared<game::services::DarkModeService>();
-    auto rare = std::make_shared<game::services::RareLevelService>(user);
-    auto levels = std::make_shared<game::services::LevelDataProvider>(data, user, rare, dark);
+    user = std::make_shared<game::user_progress::UserProgressService>(
+        std::make_shared<FixedBoosters>());
+    auto dark = std::make_shared<game::dark_mode::DarkModeService>();
+    auto rare = std::make_shared<game::rare_levels::RareLevelService>(user);
+    auto levels = std::make_shared<game::level_choice::LevelDataProvider>(data, user, rare, dark);
     sequence = std::make_shared<game::progress::GameProgressService>(levels, user, rare);
     level = std::make_shared<game::progress::LevelProgressService>(data, sequence, user);
-    keyboard = std::make_shared<game::progress::KeyboardLevelModifyService>(level, data, bus);
+    keyboard = std::make_shared<game::keyboard_mode::KeyboardLevelModifyService>(level, data, bus);
 
     levels->Init();
     user->Init();
@@ -115,16 +116,16 @@ class Game {
 
  private:
   // Declared first, so that they outlive the services.
-  BenchFolder folder_;
+  TempDir folder_{"morvassel-bench"};
   platform::core::Engine engine_;
   std::unique_ptr<platform::prefs::ScopedPlayerPrefs> prefs_;
 
  public:
   std::shared_ptr<platform::di::SignalBus> bus;
-  std::shared_ptr<game::progress::UserProgressService> user;
+  std::shared_ptr<game::user_progress::UserProgressService> user;
   std::shared_ptr<game::progress::GameProgressService> sequence;
   std::shared_ptr<game::progress::LevelProgressService> level;
-  std::shared_ptr<game::progress::KeyboardLevelModifyService> keyboard;
+  std::shared_ptr<game::keyboard_mode::KeyboardLevelModifyService> keyboard;
 
  private:
   platform::rx::CompositeDisposable bag_;

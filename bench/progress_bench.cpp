@@ -5,23 +5,23 @@
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
-#include "bench_folder.hpp"
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "game/progress/user_progress_service.hpp"
+#include "game/user_progress/user_progress_service.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/prefs/player_prefs.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
-using bench_support::BenchFolder;
+using testing_support::TempDir;
 namespace fs = std::filesystem;
-using game::progress::BoosterSettings;
-using game::progress::IBoosterSettingsSource;
-using game::progress::UserProgressData;
-using game::progress::UserProgressService;
+using game::user_progress::BoosterSettings;
+using game::user_progress::IBoosterSettingsSource;
+using game::user_progress::UserProgressData;
+using game::user_progress::UserProgressService;
 
 class FixedBoosters : public IBoosterSettingsSource {
  public:
@@ -41,7 +41,7 @@ void BM_ProgressRecordToJson(benchmark::State& state) {
 BENCHMARK(BM_ProgressRecordToJson);
 
 void BM_ProgressSave(benchmark::State& state) {
-  BenchFolder folder;
+  TempDir folder{"morvassel-bench"};
   platform::core::Engine engine;
   engine.App().persistent_data_path = folder.Path().string();
   platform::prefs::ScopedPlayerPrefs prefs(folder.Path());

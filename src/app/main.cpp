@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/demo_screen.hpp"
-#include "foundation/utils/camera_snapshot.hpp"
+#include "foundation/snapshot/camera_snapshot.hpp"
 #include "platform/console/console_overlay.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/window.hpp"
@@ -26,8 +26,8 @@ int main(int, char**) {
   }
   engine.App().open_url = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
   window->SyncScreen();
-  foundation::utils::CameraExtensions::UseSnapshotRenderer(
-      std::make_shared<foundation::utils::SdlSnapshotRenderer>(window->Renderer()));
+  foundation::snapshot::CameraExtensions::UseSnapshotRenderer(
+      std::make_shared<foundation::snapshot::SdlSnapshotRenderer>(window->Renderer()));
   app::BuildDemoScreen();
   // F12 opens the debug console over every screen; a held key's repeats are
   // not presses of their own.
@@ -43,6 +43,6 @@ int main(int, char**) {
   }
   keys->Dispose();
   drawing->Dispose();
-  foundation::utils::CameraExtensions::UseSnapshotRenderer(nullptr);
+  foundation::snapshot::CameraExtensions::UseSnapshotRenderer(nullptr);
   return 0;
 }

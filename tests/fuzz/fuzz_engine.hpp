@@ -4,16 +4,12 @@
 // its own under the system temp directory, with the console log off so that
 // the fuzzer's own output stays readable.
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
-#include <string>
-#include <system_error>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "support/temp_dir.hpp"
 
 namespace fuzz_support {
 
@@ -21,29 +17,19 @@ class FuzzEngine {
  public:
   // The folder's name has the same length in every run, so that the paths
   // built from it take the same branches and a fixed run repeats.
-  FuzzEngine() : folder_(MakeFolder()), engine_(std::make_unique<platform::core::Engine>()) {
+  FuzzEngine() : engine_(std::make_unique<platform::core::Engine>()) {
     platform::core::Log::SetConsoleEnabled(false);
-    std::filesystem::create_directories(folder_ / "data");
-    engine_->App().persistent_data_path = (folder_ / "data").string();
-  }
-  ~FuzzEngine() {
-    engine_.reset();
-    std::error_code error;
-    std::filesystem::remove_all(folder_, error);
+    std::filesystem::create_directories(DataFolder());
+    engine_->App().persistent_data_path = DataFolder().string();
   }
   FuzzEngine(const FuzzEngine&) = delete;
   FuzzEngine& operator=(const FuzzEngine&) = delete;
 
-  std::filesystem::path DataFolder() const { return folder_ / "data"; }
+  std::filesystem::path DataFolder() const { return folder_.Path() / "data"; }
 
  private:
-  static std::filesystem::path MakeFolder() {
-    std::string name = (std::filesystem::temp_directory_path() / "morvassel-fuzz-XXXXXX").string();
-    if (!::mkdtemp(name.data())) throw std::runtime_error("No temporary folder for fuzzing");
-    return name;
-  }
-
-  std::filesystem::path folder_;
+  // Made before the engine and removed after it.
+  testing_support::TempDir folder_{"morvassel-fuzz"};
   std::unique_ptr<platform::core::Engine> engine_;
 };
 

@@ -5,28 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "platform/core/disk_writer.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "support/temp_dir.hpp"
 
 namespace testing_support {
-
-// A folder under the system temp directory, removed with the object.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-  std::string Str() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 class EngineTest : public ::testing::Test {
  protected:

@@ -1,3 +1,7 @@
+// The fake game backend: a reference MD5 of its own, signature checks,
+// scripted logins, configs and failures, and the country lookup, served by a
+// loopback server.
+
 #include "support/fake_backend.hpp"
 
 #include <algorithm>

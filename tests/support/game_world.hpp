@@ -25,9 +25,9 @@
 #include "game/data/remote_values_config.hpp"
 #include "game/entry/config_assets_installer.hpp"
 #include "game/entry/project_game_services_installer.hpp"
+#include "game/level_choice/level_data_provider.hpp"
 #include "game/levels/remote_level.hpp"
 #include "game/services/connection_lost_notifier.hpp"
-#include "game/services/level_data_provider.hpp"
 #include "monetization/ads/i_ads_service.hpp"
 #include "monetization/analytics/analytics_element.hpp"
 #include "monetization/analytics/analytics_service.hpp"
@@ -183,7 +183,7 @@ class GameWorld {
   void RunStartupData() {
     container->Resolve<game::data::DataProvider>()->Init();
     container->Resolve<game::data::RemoteConfigsDataService>()->Init();
-    container->Resolve<game::services::LevelDataProvider>()->Init();
+    container->Resolve<game::level_choice::LevelDataProvider>()->Init();
   }
 
   template <class T>

@@ -1,3 +1,6 @@
+// The loopback HTTP server of the tests: scripted replies by path, recorded
+// requests and hits, gzip and slow replies, served on 127.0.0.1.
+
 #include "support/loopback_server.hpp"
 
 #include <httplib.h>

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "foundation/factories/template_instantiation.hpp"
 #include "foundation/input/ui_input_switch.hpp"
-#include "foundation/utils/template_instantiation.hpp"
 #include "platform/di/container.hpp"
 
 namespace foundation::input {
@@ -17,7 +17,8 @@ InputCoreInstaller::InputCoreInstaller() : InputCoreInstaller(UiInputSwitchTempl
 void InputCoreInstaller::InstallBindings(platform::di::Container& container) {
   container.BindInterfacesTo<UiInputSwitch>()
       .FromMethod([input_switch_template = _ui_input_switch](platform::di::Resolver& resolver) {
-        auto object = utils::InstantiateTemplate(resolver.GetContainer(), *input_switch_template);
+        auto object =
+            factories::InstantiateTemplate(resolver.GetContainer(), *input_switch_template);
         // The switch serves every scene of the run.
         platform::core::GameObject::DontDestroyOnLoad(object);
         auto component = object->GetComponentInChildren<UiInputSwitch>(true);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "platform/core/engine.hpp"
+
 namespace foundation::prefs {
 namespace {
 
@@ -73,6 +75,14 @@ DateTime DateTime::FromWallTime(platform::core::WallTime instant, DateTimeKind k
   int64_t utc = kUnixEpochTicks + since_epoch;
   if (kind == DateTimeKind::Local) return UtcToLocal(utc);
   return {utc, kind};
+}
+
+DateTime DateTime::UtcNow() {
+  return FromWallTime(platform::core::WallNow(), DateTimeKind::Utc);
+}
+
+DateTime DateTime::Now() {
+  return FromWallTime(platform::core::WallNow(), DateTimeKind::Local);
 }
 
 int64_t DateTime::ToBinary() const {

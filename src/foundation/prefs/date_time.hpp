@@ -30,6 +30,10 @@ struct DateTime {
 
   // The instant as a UTC date, or as a local date under the current TZ.
   static DateTime FromWallTime(platform::core::WallTime instant, DateTimeKind kind);
+  // The wall clock's instant now (platform::core::WallNow), as a UTC date and
+  // as a local date.
+  static DateTime UtcNow();
+  static DateTime Now();
 
   // The 64-bit form: kind in bits 62-63 (UTC 62, local 63), ticks below. A
   // local date keeps its UTC ticks, so it always stores as a negative number.

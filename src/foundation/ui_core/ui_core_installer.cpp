@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
+#include "foundation/factories/template_instantiation.hpp"
 #include "foundation/ui_core/screen_resources_resolver.hpp"
 #include "foundation/ui_core/ui_root_template.hpp"
 #include "foundation/ui_core/ui_screen_factory.hpp"
 #include "foundation/ui_core/ui_service.hpp"
-#include "foundation/utils/template_instantiation.hpp"
 #include "platform/di/container.hpp"
 
 namespace foundation::ui_core {
@@ -21,7 +21,7 @@ void UICoreInstaller::InstallBindings(platform::di::Container& container) {
   container.BindInterfacesTo<ScreenResourcesResolver>().AsSingle();
   container.BindInterfacesTo<UiService>()
       .FromMethod([root_template = _ui_service](platform::di::Resolver& resolver) {
-        auto root = utils::InstantiateTemplate(resolver.GetContainer(), *root_template);
+        auto root = factories::InstantiateTemplate(resolver.GetContainer(), *root_template);
         // The UI root serves every scene of the run.
         platform::core::GameObject::DontDestroyOnLoad(root);
         auto service = root->GetComponentInChildren<UiService>(true);

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "foundation/assets/asset_provider.hpp"
-#include "foundation/utils/template_instantiation.hpp"
+#include "foundation/factories/template_instantiation.hpp"
 #include "platform/core/type_name.hpp"
 
 namespace foundation::ui_core {
@@ -50,7 +50,7 @@ Task<std::shared_ptr<UIScreen>> UiScreenFactory::CreateScreen(
   }
 
   // Made as the parent's last child, so it is drawn above every screen there.
-  auto object = utils::InstantiateTemplate(*LockContainer(), *prototype, parent);
+  auto object = factories::InstantiateTemplate(*LockContainer(), *prototype, parent);
   object->SetName(prototype->Name());
   auto screen = object->GetComponent<UIScreen>();
   if (!screen) {
@@ -63,7 +63,7 @@ Task<std::shared_ptr<UIScreen>> UiScreenFactory::CreateScreen(
 
 std::shared_ptr<GameObject> UiScreenFactory::InstantiatePrototype(
     const platform::assets::Template& prototype, const std::shared_ptr<GameObject>& parent) {
-  return utils::InstantiateTemplate(*LockContainer(), prototype, parent);
+  return factories::InstantiateTemplate(*LockContainer(), prototype, parent);
 }
 
 Task<void> UiScreenFactory::PreloadScreenType(std::type_index type) {

@@ -15,7 +15,7 @@ std::shared_ptr<GameDebugService> GameDebugService::Create(platform::di::Resolve
   if (!console) console = platform::console::DebugConsole::Shared();
   return std::make_shared<GameDebugService>(resolver.Resolve<progress::IGameProgressService>(),
                                             resolver.Resolve<progress::ILevelProgressService>(),
-                                            resolver.Resolve<progress::IUserProgressService>(),
+                                            resolver.Resolve<user_progress::IUserProgressService>(),
                                             resolver.Resolve<services::IGameAdsService>(),
                                             resolver.TryResolve<ILanguageSwitcher>(),
                                             std::move(console));
@@ -24,7 +24,7 @@ std::shared_ptr<GameDebugService> GameDebugService::Create(platform::di::Resolve
 GameDebugService::GameDebugService(
     std::shared_ptr<progress::IGameProgressService> gameProgressService,
     std::shared_ptr<progress::ILevelProgressService> levelProgressService,
-    std::shared_ptr<progress::IUserProgressService> userProgressService,
+    std::shared_ptr<user_progress::IUserProgressService> userProgressService,
     std::shared_ptr<services::IGameAdsService> gameAdsService,
     std::shared_ptr<ILanguageSwitcher> languageSwitcher,
     std::shared_ptr<platform::console::DebugConsole> console)

@@ -9,9 +9,9 @@
 #include "game/debug/language_switcher.hpp"
 #include "game/debug/variables.hpp"
 #include "game/progress/game_progress_service.hpp"
-#include "game/progress/i_user_progress_service.hpp"
 #include "game/progress/level_progress_service.hpp"
 #include "game/services/i_game_ads_service.hpp"
+#include "game/user_progress/i_user_progress_service.hpp"
 #include "platform/console/debug_console.hpp"
 #include "platform/di/container.hpp"
 #include "platform/rx/composite_disposable.hpp"
@@ -33,7 +33,7 @@ class GameDebugService final : public IGameDebugService,
 
   GameDebugService(std::shared_ptr<progress::IGameProgressService> gameProgressService,
                    std::shared_ptr<progress::ILevelProgressService> levelProgressService,
-                   std::shared_ptr<progress::IUserProgressService> userProgressService,
+                   std::shared_ptr<user_progress::IUserProgressService> userProgressService,
                    std::shared_ptr<services::IGameAdsService> gameAdsService,
                    std::shared_ptr<ILanguageSwitcher> languageSwitcher,
                    std::shared_ptr<platform::console::DebugConsole> console);
@@ -52,7 +52,7 @@ class GameDebugService final : public IGameDebugService,
 
   std::shared_ptr<progress::IGameProgressService> _gameProgressService;
   std::shared_ptr<progress::ILevelProgressService> _levelProgressService;
-  std::shared_ptr<progress::IUserProgressService> _userProgressService;
+  std::shared_ptr<user_progress::IUserProgressService> _userProgressService;
   std::shared_ptr<services::IGameAdsService> _gameAdsService;
   std::shared_ptr<ILanguageSwitcher> _languageSwitcher;
   std::shared_ptr<platform::console::DebugConsole> _console;

@@ -18,7 +18,7 @@ DataCacheBoosterSettings::DataCacheBoosterSettings(
   if (!_dataProvider) throw std::invalid_argument("DataCacheBoosterSettings needs the data cache");
 }
 
-progress::BoosterSettings DataCacheBoosterSettings::GetBoosterSettings() {
+user_progress::BoosterSettings DataCacheBoosterSettings::GetBoosterSettings() {
   auto record = _dataProvider->GetData<data::InitialBoosterData>();
   if (!record) {
     platform::core::Log::Warning("No booster settings in the data cache: no boosters are given");

@@ -7,21 +7,21 @@
 namespace game::entry {
 
 std::shared_ptr<GameEntryPoint> GameEntryPoint::Create(platform::di::Resolver& resolver) {
-  return std::make_shared<GameEntryPoint>(resolver.Resolve<progress::ILevelProgressService>(),
-                                          resolver.Resolve<progress::IKeyboardLevelModifyService>(),
-                                          resolver.Resolve<IStartScreens>(),
-                                          resolver.Resolve<progress::IGameProgressService>(),
-                                          resolver.Resolve<progress::IUserProgressService>(),
-                                          resolver.Resolve<online::login::IVortanelLoginService>(),
-                                          resolver.Resolve<services::IGameAnalyticsService>());
+  return std::make_shared<GameEntryPoint>(
+      resolver.Resolve<progress::ILevelProgressService>(),
+      resolver.Resolve<keyboard_mode::IKeyboardLevelModifyService>(),
+      resolver.Resolve<IStartScreens>(), resolver.Resolve<progress::IGameProgressService>(),
+      resolver.Resolve<user_progress::IUserProgressService>(),
+      resolver.Resolve<online::login::IVortanelLoginService>(),
+      resolver.Resolve<services::IGameAnalyticsService>());
 }
 
 GameEntryPoint::GameEntryPoint(
     std::shared_ptr<progress::ILevelProgressService> levelProgressService,
-    std::shared_ptr<progress::IKeyboardLevelModifyService> keyboardLevelModifyService,
+    std::shared_ptr<keyboard_mode::IKeyboardLevelModifyService> keyboardLevelModifyService,
     std::shared_ptr<IStartScreens> startScreens,
     std::shared_ptr<progress::IGameProgressService> gameProgressService,
-    std::shared_ptr<progress::IUserProgressService> userProgressService,
+    std::shared_ptr<user_progress::IUserProgressService> userProgressService,
     std::shared_ptr<online::login::IVortanelLoginService> loginService,
     std::shared_ptr<services::IGameAnalyticsService> gameAnalyticsService)
     : _levelProgressService(std::move(levelProgressService)),

@@ -2,22 +2,22 @@
 
 #include <memory>
 
+#include "game/dark_mode/dark_mode_service.hpp"
 #include "game/data/data_provider.hpp"
 #include "game/data/remote_configs_data_service.hpp"
 #include "game/debug/game_debug_service.hpp"
 #include "game/entry/data_cache_booster_settings.hpp"
+#include "game/keyboard_mode/keyboard_level_modify_service.hpp"
+#include "game/level_choice/level_data_provider.hpp"
 #include "game/progress/game_progress_service.hpp"
-#include "game/progress/keyboard_level_modify_service.hpp"
 #include "game/progress/level_progress_service.hpp"
-#include "game/progress/user_progress_service.hpp"
-#include "game/services/dark_mode_service.hpp"
+#include "game/rare_levels/rare_level_service.hpp"
 #include "game/services/game_ads_service.hpp"
 #include "game/services/game_analytics_service.hpp"
-#include "game/services/level_data_provider.hpp"
-#include "game/services/rare_level_service.hpp"
 #include "game/services/rate_us_service.hpp"
 #include "game/services/time_service.hpp"
 #include "game/signals/gameplay_signals.hpp"
+#include "game/user_progress/user_progress_service.hpp"
 #include "platform/di/signal_bus.hpp"
 
 namespace game::entry {
@@ -34,7 +34,7 @@ void BindEager(Container& container) {
 // The binder hands the rate-us and rare-level records to their services.
 std::shared_ptr<data::RemoteConfigsDataService> MakeRemoteConfigsDataService(Resolver& resolver) {
   auto rateUs = resolver.Resolve<services::IRateUsService>();
-  auto rareLevels = resolver.Resolve<services::RareLevelService>();
+  auto rareLevels = resolver.Resolve<rare_levels::RareLevelService>();
   return std::make_shared<data::RemoteConfigsDataService>(
       resolver.Resolve<data::IDataProvider>(),
       [rateUs](std::shared_ptr<data::RateUsPopupSettings> settings) {
@@ -59,17 +59,17 @@ void ProjectGameServicesInstaller::InstallBindings(Container& container) {
       .FromMethod(&MakeRemoteConfigsDataService)
       .AsSingle()
       .NonLazy();
-  BindEager<services::LevelDataProvider>(container);
+  BindEager<level_choice::LevelDataProvider>(container);
   BindEager<progress::GameProgressService>(container);
   BindEager<progress::LevelProgressService>(container);
-  BindEager<progress::KeyboardLevelModifyService>(container);
-  BindEager<progress::UserProgressService>(container);
+  BindEager<keyboard_mode::KeyboardLevelModifyService>(container);
+  BindEager<user_progress::UserProgressService>(container);
   BindEager<services::GameAnalyticsService>(container);
   BindEager<services::GameAdsService>(container);
   BindEager<services::RateUsService>(container);
   BindEager<debug::GameDebugService>(container);
-  BindEager<services::DarkModeService>(container);
-  BindEager<services::RareLevelService>(container);
+  BindEager<dark_mode::DarkModeService>(container);
+  BindEager<rare_levels::RareLevelService>(container);
   BindEager<services::TimeService>(container);
 }
 

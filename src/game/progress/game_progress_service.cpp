@@ -22,14 +22,16 @@ bool IsPlayableLevel(const levels::GameLevel& level) {
 }
 
 std::shared_ptr<GameProgressService> GameProgressService::Create(platform::di::Resolver& resolver) {
-  return std::make_shared<GameProgressService>(resolver.Resolve<ILevelDataProvider>(),
-                                               resolver.Resolve<IUserProgressService>(),
-                                               resolver.Resolve<IRareLevelService>());
+  return std::make_shared<GameProgressService>(
+      resolver.Resolve<level_choice::ILevelDataProvider>(),
+      resolver.Resolve<user_progress::IUserProgressService>(),
+      resolver.Resolve<rare_levels::IRareLevelService>());
 }
 
-GameProgressService::GameProgressService(std::shared_ptr<ILevelDataProvider> levelDataProvider,
-                                         std::shared_ptr<IUserProgressService> userProgressService,
-                                         std::shared_ptr<IRareLevelService> rareLevelService)
+GameProgressService::GameProgressService(
+    std::shared_ptr<level_choice::ILevelDataProvider> levelDataProvider,
+    std::shared_ptr<user_progress::IUserProgressService> userProgressService,
+    std::shared_ptr<rare_levels::IRareLevelService> rareLevelService)
     : _levelDataProvider(std::move(levelDataProvider)),
       _userProgressService(std::move(userProgressService)),
       _rareLevelService(std::move(rareLevelService)) {
@@ -76,7 +78,7 @@ bool GameProgressService::ChooseLevel(bool forceNotify) {
   int levelNumber = -1;
   int levelID = -1;
   int levelNumberInMap = -1;
-  GameLevelPtr level = FindPlayableLevel(levelNumber, levelID, levelNumberInMap);
+  level_choice::GameLevelPtr level = FindPlayableLevel(levelNumber, levelID, levelNumberInMap);
   _currentLevelIndex = levelNumber;
   _currentLevelID = levelID;
   _levelNumberInMap = levelNumberInMap;
@@ -88,13 +90,13 @@ bool GameProgressService::ChooseLevel(bool forceNotify) {
   return level != nullptr;
 }
 
-GameLevelPtr GameProgressService::FindPlayableLevel(int& levelNumber, int& levelID,
-                                                    int& levelNumberInMap) {
+level_choice::GameLevelPtr GameProgressService::FindPlayableLevel(int& levelNumber, int& levelID,
+                                                                  int& levelNumberInMap) {
   levelNumber = -1;
   levelID = -1;
   levelNumberInMap = -1;
   for (int attempt = 0; attempt < kMaxLevelSearch; ++attempt) {
-    GameLevelPtr level =
+    level_choice::GameLevelPtr level =
         _levelDataProvider->GetActualLevelData(levelNumber, levelID, levelNumberInMap);
     if (level && IsPlayableLevel(*level)) return level;
     // Advancing cannot help when no level exists or no id can be chosen: it would only burn

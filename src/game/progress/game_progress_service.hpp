@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "game/data/initable.hpp"
+#include "game/level_choice/i_level_data_provider.hpp"
 #include "game/levels/game_level.hpp"
-#include "game/progress/i_level_data_provider.hpp"
-#include "game/progress/i_rare_level_service.hpp"
-#include "game/progress/i_user_progress_service.hpp"
+#include "game/rare_levels/i_rare_level_service.hpp"
+#include "game/user_progress/i_user_progress_service.hpp"
 #include "platform/di/container.hpp"
 #include "platform/rx/observable.hpp"
 #include "platform/rx/reactive_property.hpp"
@@ -41,7 +41,8 @@ class IGameProgressService : public data::IInitable {
   virtual bool IsTutorial() const = 0;
   virtual bool IsFirstLevelInSession() const = 0;
   // Null while no level can be played.
-  virtual const platform::rx::IReadOnlyReactiveProperty<GameLevelPtr>& CurrentLevelData() const = 0;
+  virtual const platform::rx::IReadOnlyReactiveProperty<level_choice::GameLevelPtr>&
+  CurrentLevelData() const = 0;
   virtual platform::rx::Observable<platform::rx::Unit> OnLevelStart() const = 0;
   virtual platform::rx::Observable<platform::rx::Unit> OnLevelWin() const = 0;
   virtual platform::rx::Observable<platform::rx::Unit> OnLevelLose() const = 0;
@@ -57,9 +58,9 @@ class GameProgressService final : public IGameProgressService {
 
   static std::shared_ptr<GameProgressService> Create(platform::di::Resolver& resolver);
 
-  GameProgressService(std::shared_ptr<ILevelDataProvider> levelDataProvider,
-                      std::shared_ptr<IUserProgressService> userProgressService,
-                      std::shared_ptr<IRareLevelService> rareLevelService);
+  GameProgressService(std::shared_ptr<level_choice::ILevelDataProvider> levelDataProvider,
+                      std::shared_ptr<user_progress::IUserProgressService> userProgressService,
+                      std::shared_ptr<rare_levels::IRareLevelService> rareLevelService);
 
   void Init() override;
   void WinLevel() override;
@@ -75,7 +76,8 @@ class GameProgressService final : public IGameProgressService {
   int CurrentLevelID() const override { return _currentLevelID; }
   bool IsTutorial() const override { return _currentLevelIndex == 1; }
   bool IsFirstLevelInSession() const override { return _isFirstLevelInSession; }
-  const platform::rx::IReadOnlyReactiveProperty<GameLevelPtr>& CurrentLevelData() const override {
+  const platform::rx::IReadOnlyReactiveProperty<level_choice::GameLevelPtr>& CurrentLevelData()
+      const override {
     return _currentLevelData;
   }
   platform::rx::Observable<platform::rx::Unit> OnLevelStart() const override {
@@ -94,22 +96,23 @@ class GameProgressService final : public IGameProgressService {
  private:
   // The first playable level from the saved progress on, advancing past those that cannot be
   // played; null when none can be.
-  GameLevelPtr FindPlayableLevel(int& levelNumber, int& levelID, int& levelNumberInMap);
+  level_choice::GameLevelPtr FindPlayableLevel(int& levelNumber, int& levelID,
+                                               int& levelNumberInMap);
   void IncrementLevel();
   void DecrementLevel();
   // Chooses the level and stores its numbers; true when there is one.
   bool ChooseLevel(bool forceNotify);
 
-  std::shared_ptr<ILevelDataProvider> _levelDataProvider;
-  std::shared_ptr<IUserProgressService> _userProgressService;
-  std::shared_ptr<IRareLevelService> _rareLevelService;
+  std::shared_ptr<level_choice::ILevelDataProvider> _levelDataProvider;
+  std::shared_ptr<user_progress::IUserProgressService> _userProgressService;
+  std::shared_ptr<rare_levels::IRareLevelService> _rareLevelService;
 
   int _currentLevelIndex = 0;
   int _levelNumberInMap = -1;
   int _currentLevelID = -1;
   bool _isFirstLevelInSession = true;
   int _lastRareLevelID = -1;
-  platform::rx::ReactiveProperty<GameLevelPtr> _currentLevelData;
+  platform::rx::ReactiveProperty<level_choice::GameLevelPtr> _currentLevelData;
   platform::rx::Subject<platform::rx::Unit> _onLevelStart;
   platform::rx::Subject<platform::rx::Unit> _onLevelWin;
   platform::rx::Subject<platform::rx::Unit> _onLevelLose;

@@ -1,3 +1,6 @@
+// In-level play: setting a level up, the answer field, health and rewards,
+// judging a submitted step, and the advance to the next step, stage or win.
+
 #include "game/progress/level_progress_service.hpp"
 
 #include <optional>
@@ -21,14 +24,14 @@ std::shared_ptr<LevelProgressService> LevelProgressService::Create(
     platform::di::Resolver& resolver) {
   return std::make_shared<LevelProgressService>(
       resolver.Resolve<data::IDataProvider>(), resolver.Resolve<IGameProgressService>(),
-      resolver.Resolve<IUserProgressService>(), resolver.TryResolve<ILosePopupCloser>(),
-      resolver.TryResolve<ILanguageChangeSource>());
+      resolver.Resolve<user_progress::IUserProgressService>(),
+      resolver.TryResolve<ILosePopupCloser>(), resolver.TryResolve<ILanguageChangeSource>());
 }
 
 LevelProgressService::LevelProgressService(
     std::shared_ptr<data::IDataProvider> dataProvider,
     std::shared_ptr<IGameProgressService> gameProgressService,
-    std::shared_ptr<IUserProgressService> userProgressService,
+    std::shared_ptr<user_progress::IUserProgressService> userProgressService,
     std::shared_ptr<ILosePopupCloser> losePopupCloser,
     std::shared_ptr<ILanguageChangeSource> languageChangeSource)
     : _dataProvider(std::move(dataProvider)),
@@ -122,7 +125,7 @@ void LevelProgressService::SetLevelData(bool continueLevel) {
     return;
   }
   // The set-up changes the level id, health, stage and step: one write.
-  std::optional<ProgressSaveHold> hold(std::in_place, *_userProgressService);
+  std::optional<user_progress::ProgressSaveHold> hold(std::in_place, *_userProgressService);
   _userProgressService->SetLevelID(_currentLevelData->LevelBalanceId);
 
   int savedHealth = _userProgressService->CurrentPlayerHealth();
@@ -229,7 +232,7 @@ void LevelProgressService::UpdateLevelStepStatus(bool isLastStep) {
 
 void LevelProgressService::TrySetNextStep() {
   // A handler may set up another level; this one stays alive until the advance is done.
-  GameLevelPtr level = _currentLevelData;
+  level_choice::GameLevelPtr level = _currentLevelData;
   const auto& stages = level->RemoteLevel->stages;
 
   _completedClueNumbers.push_back(_currentStepIndex + 1);
@@ -255,7 +258,7 @@ void LevelProgressService::TrySetNextStep() {
     _currentStepIndex = 0;
     ++_currentStageIndex;
     {
-      ProgressSaveHold hold(*_userProgressService);
+      user_progress::ProgressSaveHold hold(*_userProgressService);
       _userProgressService->UpdateLevelStep(0);
       _userProgressService->UpdateLevelStage(_currentStageIndex);
     }
@@ -275,7 +278,7 @@ void LevelProgressService::TrySetNextStep() {
   _currentStepIndex = 0;
   _currentStageIndex = 1;
   {
-    ProgressSaveHold hold(*_userProgressService);
+    user_progress::ProgressSaveHold hold(*_userProgressService);
     _userProgressService->UpdateLevelStep(0);
     _userProgressService->UpdateLevelStage(1);
   }

@@ -14,8 +14,8 @@
 #include "game/progress/game_progress_service.hpp"
 #include "game/progress/i_language_change_source.hpp"
 #include "game/progress/i_lose_popup_closer.hpp"
-#include "game/progress/i_user_progress_service.hpp"
 #include "game/progress/level_field.hpp"
+#include "game/user_progress/i_user_progress_service.hpp"
 #include "platform/core/disposable.hpp"
 #include "platform/di/container.hpp"
 #include "platform/rx/composite_disposable.hpp"
@@ -57,7 +57,7 @@ class ILevelProgressService : public data::IInitable {
   virtual levels::LevelType LevelType() const = 0;
   virtual progress::LevelField& LevelField() = 0;
   // Null while no level can be played.
-  virtual const GameLevelPtr& CurrentLevelData() const = 0;
+  virtual const level_choice::GameLevelPtr& CurrentLevelData() const = 0;
   // Empty while no level can be played.
   virtual const std::vector<levels::RemoteLevelStage>& CurrentLevelStages() const = 0;
   virtual const std::vector<levels::RemoteLevelStep>& CurrentStageSteps() const = 0;
@@ -102,7 +102,7 @@ class LevelProgressService final : public ILevelProgressService,
   // The lose-popup closer and the language-change source may be null.
   LevelProgressService(std::shared_ptr<data::IDataProvider> dataProvider,
                        std::shared_ptr<IGameProgressService> gameProgressService,
-                       std::shared_ptr<IUserProgressService> userProgressService,
+                       std::shared_ptr<user_progress::IUserProgressService> userProgressService,
                        std::shared_ptr<ILosePopupCloser> losePopupCloser = nullptr,
                        std::shared_ptr<ILanguageChangeSource> languageChangeSource = nullptr);
   ~LevelProgressService() override;
@@ -125,7 +125,7 @@ class LevelProgressService final : public ILevelProgressService,
 
   levels::LevelType LevelType() const override;
   progress::LevelField& LevelField() override { return _levelField; }
-  const GameLevelPtr& CurrentLevelData() const override { return _currentLevelData; }
+  const level_choice::GameLevelPtr& CurrentLevelData() const override { return _currentLevelData; }
   const std::vector<levels::RemoteLevelStage>& CurrentLevelStages() const override;
   const std::vector<levels::RemoteLevelStep>& CurrentStageSteps() const override;
   const platform::rx::IReadOnlyReactiveProperty<StagePtr>& CurrentStage() const override {
@@ -164,7 +164,7 @@ class LevelProgressService final : public ILevelProgressService,
 
   std::shared_ptr<data::IDataProvider> _dataProvider;
   std::shared_ptr<IGameProgressService> _gameProgressService;
-  std::shared_ptr<IUserProgressService> _userProgressService;
+  std::shared_ptr<user_progress::IUserProgressService> _userProgressService;
   std::shared_ptr<ILosePopupCloser> _losePopupCloser;
   std::shared_ptr<ILanguageChangeSource> _languageChangeSource;
   std::shared_ptr<const data::InitialPlayerStateData> _initialPlayerStateData;
@@ -174,7 +174,7 @@ class LevelProgressService final : public ILevelProgressService,
   std::vector<int> _mistakesClueNumber;
   std::vector<int> _startedClueNumbers;
   std::vector<int> _completedClueNumbers;
-  GameLevelPtr _currentLevelData;
+  level_choice::GameLevelPtr _currentLevelData;
   progress::LevelField _levelField;
   LevelState _levelState = LevelState::NoLevel;
   int _clicksToCheat = 0;

@@ -1,3 +1,7 @@
+// The game analytics service: one member per analytics event, the level and
+// clue parameters they share, the finished-level count and the play-time
+// milestones.
+
 #include "game/services/game_analytics_service.hpp"
 
 #include <algorithm>
@@ -37,18 +41,18 @@ std::shared_ptr<GameAnalyticsService> GameAnalyticsService::Create(
     platform::di::Resolver& resolver) {
   return std::make_shared<GameAnalyticsService>(
       resolver.Resolve<monetization::analytics::IAnalyticsService>(),
-      resolver.Resolve<progress::IUserProgressService>(),
+      resolver.Resolve<user_progress::IUserProgressService>(),
       resolver.Resolve<progress::IGameProgressService>(),
-      resolver.Resolve<progress::ILevelDataProvider>(),
+      resolver.Resolve<level_choice::ILevelDataProvider>(),
       resolver.Resolve<progress::ILevelProgressService>(), resolver.Resolve<data::IDataProvider>(),
       resolver.Resolve<TimeService>());
 }
 
 GameAnalyticsService::GameAnalyticsService(
     std::shared_ptr<monetization::analytics::IAnalyticsService> analyticsService,
-    std::shared_ptr<progress::IUserProgressService> userProgressService,
+    std::shared_ptr<user_progress::IUserProgressService> userProgressService,
     std::shared_ptr<progress::IGameProgressService> gameProgressService,
-    std::shared_ptr<progress::ILevelDataProvider> levelDataProvider,
+    std::shared_ptr<level_choice::ILevelDataProvider> levelDataProvider,
     std::shared_ptr<progress::ILevelProgressService> levelProgressService,
     std::shared_ptr<data::IDataProvider> dataProvider, std::shared_ptr<TimeService> timeManager)
     : _analyticsService(std::move(analyticsService)),

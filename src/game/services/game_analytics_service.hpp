@@ -19,12 +19,12 @@
 
 #include "game/data/data_provider.hpp"
 #include "game/data/settings_records.hpp"
+#include "game/level_choice/i_level_data_provider.hpp"
 #include "game/progress/game_progress_service.hpp"
-#include "game/progress/i_level_data_provider.hpp"
-#include "game/progress/i_user_progress_service.hpp"
 #include "game/progress/level_progress_service.hpp"
 #include "game/services/i_game_analytics_service.hpp"
 #include "game/services/time_service.hpp"
+#include "game/user_progress/i_user_progress_service.hpp"
 #include "monetization/analytics/analytics_service.hpp"
 #include "monetization/analytics/event_params.hpp"
 #include "platform/core/event.hpp"
@@ -53,9 +53,9 @@ class GameAnalyticsService final : public IGameAnalyticsService,
   static std::shared_ptr<GameAnalyticsService> Create(platform::di::Resolver& resolver);
 
   GameAnalyticsService(std::shared_ptr<monetization::analytics::IAnalyticsService> analyticsService,
-                       std::shared_ptr<progress::IUserProgressService> userProgressService,
+                       std::shared_ptr<user_progress::IUserProgressService> userProgressService,
                        std::shared_ptr<progress::IGameProgressService> gameProgressService,
-                       std::shared_ptr<progress::ILevelDataProvider> levelDataProvider,
+                       std::shared_ptr<level_choice::ILevelDataProvider> levelDataProvider,
                        std::shared_ptr<progress::ILevelProgressService> levelProgressService,
                        std::shared_ptr<data::IDataProvider> dataProvider,
                        std::shared_ptr<TimeService> timeManager);
@@ -119,9 +119,9 @@ class GameAnalyticsService final : public IGameAnalyticsService,
   static std::string PlaytimeEventName();
 
   std::shared_ptr<monetization::analytics::IAnalyticsService> _analyticsService;
-  std::shared_ptr<progress::IUserProgressService> _userProgressService;
+  std::shared_ptr<user_progress::IUserProgressService> _userProgressService;
   std::shared_ptr<progress::IGameProgressService> _gameProgressService;
-  std::shared_ptr<progress::ILevelDataProvider> _levelDataProvider;
+  std::shared_ptr<level_choice::ILevelDataProvider> _levelDataProvider;
   std::shared_ptr<progress::ILevelProgressService> _levelProgressService;
   std::shared_ptr<data::IDataProvider> _dataProvider;
   std::shared_ptr<TimeService> _timeManager;

@@ -19,12 +19,13 @@ void Report(const IRateUsService::TryShowCallback& callback, bool shown,
 }  // namespace
 
 std::shared_ptr<RateUsService> RateUsService::Create(platform::di::Resolver& resolver) {
-  return std::make_shared<RateUsService>(resolver.Resolve<progress::IUserProgressService>(),
+  return std::make_shared<RateUsService>(resolver.Resolve<user_progress::IUserProgressService>(),
                                          resolver.TryResolve<IRateUsPopupOpener>());
 }
 
-RateUsService::RateUsService(std::shared_ptr<progress::IUserProgressService> userProgressService,
-                             std::shared_ptr<IRateUsPopupOpener> popupOpener)
+RateUsService::RateUsService(
+    std::shared_ptr<user_progress::IUserProgressService> userProgressService,
+    std::shared_ptr<IRateUsPopupOpener> popupOpener)
     : _userProgressService(std::move(userProgressService)), _popupOpener(std::move(popupOpener)) {}
 
 void RateUsService::Init(std::shared_ptr<const data::RateUsPopupSettings> settings) {

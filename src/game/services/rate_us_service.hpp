@@ -11,10 +11,10 @@
 #include <string>
 
 #include "game/data/settings_records.hpp"
-#include "game/progress/i_user_progress_service.hpp"
 #include "game/services/i_rate_us_service.hpp"
 #include "game/services/rate_us_handler.hpp"
 #include "game/services/rate_us_popup_opener.hpp"
+#include "game/user_progress/i_user_progress_service.hpp"
 #include "platform/di/container.hpp"
 
 namespace game::services {
@@ -35,7 +35,7 @@ class RateUsService final : public IRateUsService {
   // Takes IUserProgressService, and IRateUsPopupOpener when one is bound.
   static std::shared_ptr<RateUsService> Create(platform::di::Resolver& resolver);
 
-  RateUsService(std::shared_ptr<progress::IUserProgressService> userProgressService,
+  RateUsService(std::shared_ptr<user_progress::IUserProgressService> userProgressService,
                 std::shared_ptr<IRateUsPopupOpener> popupOpener);
 
   void Init(std::shared_ptr<const data::RateUsPopupSettings> settings) override;
@@ -43,7 +43,7 @@ class RateUsService final : public IRateUsService {
   void ShowNativePopup() override;
 
  private:
-  std::shared_ptr<progress::IUserProgressService> _userProgressService;
+  std::shared_ptr<user_progress::IUserProgressService> _userProgressService;
   std::shared_ptr<IRateUsPopupOpener> _popupOpener;
   std::shared_ptr<RateUsHandler> _handler;
   std::shared_ptr<const data::RateUsPopupSettings> _settings;

@@ -14,11 +14,6 @@ namespace {
 using foundation::prefs::DateTime;
 using platform::prefs::PlayerPrefs;
 
-DateTime UtcNow() {
-  return DateTime::FromWallTime(platform::core::Engine::Current().Wall().Now(),
-                                foundation::prefs::DateTimeKind::Utc);
-}
-
 // A failed write keeps the values in memory; they go out with the next save.
 void SavePreferences() {
   try {
@@ -50,7 +45,7 @@ DateTime TimeService::GameStartDateTime() {
   if (!gameStartDateTime) {
     int seconds = PlayerPrefs::GetInt(GAME_START_SECONDS, 0);
     if (seconds == 0) {
-      seconds = TimeExtensions::DateTimeToSeconds(UtcNow());
+      seconds = TimeExtensions::DateTimeToSeconds(DateTime::UtcNow());
       PlayerPrefs::SetInt(GAME_START_SECONDS, seconds);
       SavePreferences();
     }
@@ -62,7 +57,7 @@ DateTime TimeService::GameStartDateTime() {
 int TimeService::DayOfGame() {
   // Truncated towards zero, so a clock set back before the first launch still
   // reads day 1.
-  int64_t days = (UtcNow().ticks - GameStartDateTime().ticks) / DateTime::kTicksPerDay;
+  int64_t days = (DateTime::UtcNow().ticks - GameStartDateTime().ticks) / DateTime::kTicksPerDay;
   return static_cast<int>(days) + 1;
 }
 

@@ -30,13 +30,13 @@ void GameScreenKeyboardInput::Inject(platform::di::Resolver& resolver) {
   Construct(resolver.Resolve<game::progress::ILevelProgressService>(),
             resolver.Resolve<game::progress::IGameProgressService>(),
             resolver.Resolve<game::data::IDataProvider>(), UIService(),
-            resolver.Resolve<game::progress::IUserProgressService>(),
+            resolver.Resolve<game::user_progress::IUserProgressService>(),
             resolver.Resolve<foundation::input::IUiInputSwitch>(),
             resolver.Resolve<game::services::IGameAnalyticsService>(),
             resolver.Resolve<game::services::IRateUsService>(),
-            resolver.Resolve<game::progress::IKeyboardLevelModifyService>(),
+            resolver.Resolve<game::keyboard_mode::IKeyboardLevelModifyService>(),
             resolver.Resolve<game::services::IGameAdsService>(),
-            resolver.Resolve<game::services::RareLevelService>());
+            resolver.Resolve<game::rare_levels::RareLevelService>());
   SetShellScreens(resolver.TryResolve<widgets::IShellScreens>());
 }
 
@@ -45,13 +45,13 @@ void GameScreenKeyboardInput::Construct(
     std::shared_ptr<game::progress::IGameProgressService> gameProgressService,
     const std::shared_ptr<game::data::IDataProvider>& dataProvider,
     std::shared_ptr<foundation::ui_core::IUiService> uiService,
-    std::shared_ptr<game::progress::IUserProgressService> userProgressService,
+    std::shared_ptr<game::user_progress::IUserProgressService> userProgressService,
     std::shared_ptr<foundation::input::IUiInputSwitch> uiInputSwitch,
     std::shared_ptr<game::services::IGameAnalyticsService> analyticsService,
     std::shared_ptr<game::services::IRateUsService> rateUsService,
-    std::shared_ptr<game::progress::IKeyboardLevelModifyService> keyboardLevelModifyService,
+    std::shared_ptr<game::keyboard_mode::IKeyboardLevelModifyService> keyboardLevelModifyService,
     std::shared_ptr<game::services::IGameAdsService> adsService,
-    std::shared_ptr<game::services::RareLevelService> rareLevelService) {
+    std::shared_ptr<game::rare_levels::RareLevelService> rareLevelService) {
   _levelProgressService = std::move(levelProgressService);
   _gameProgressService = std::move(gameProgressService);
   _uiService = std::move(uiService);

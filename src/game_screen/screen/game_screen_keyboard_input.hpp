@@ -24,14 +24,14 @@
 #include "foundation/ui_core/ui_screen.hpp"
 #include "game/data/data_provider.hpp"
 #include "game/data/settings_records.hpp"
+#include "game/keyboard_mode/keyboard_level_modify_service.hpp"
 #include "game/progress/game_progress_service.hpp"
-#include "game/progress/i_user_progress_service.hpp"
-#include "game/progress/keyboard_level_modify_service.hpp"
 #include "game/progress/level_progress_service.hpp"
+#include "game/rare_levels/rare_level_service.hpp"
 #include "game/services/i_game_ads_service.hpp"
 #include "game/services/i_game_analytics_service.hpp"
 #include "game/services/i_rate_us_service.hpp"
-#include "game/services/rare_level_service.hpp"
+#include "game/user_progress/i_user_progress_service.hpp"
 #include "game_screen/keyboard/keyboard.hpp"
 #include "game_screen/tutorial/tutorial_keyboard.hpp"
 #include "game_screen/widgets/booster_clue.hpp"
@@ -101,15 +101,15 @@ class GameScreenKeyboardInput final : public foundation::ui_core::UIScreen,
       std::shared_ptr<game::progress::IGameProgressService> gameProgressService,
       const std::shared_ptr<game::data::IDataProvider>& dataProvider,
       std::shared_ptr<foundation::ui_core::IUiService> uiService,
-      std::shared_ptr<game::progress::IUserProgressService> userProgressService,
+      std::shared_ptr<game::user_progress::IUserProgressService> userProgressService,
       std::shared_ptr<foundation::input::IUiInputSwitch> uiInputSwitch,
       std::shared_ptr<game::services::IGameAnalyticsService> analyticsService,
       std::shared_ptr<game::services::IRateUsService> rateUsService,
-      std::shared_ptr<game::progress::IKeyboardLevelModifyService> keyboardLevelModifyService,
+      std::shared_ptr<game::keyboard_mode::IKeyboardLevelModifyService> keyboardLevelModifyService,
       std::shared_ptr<game::services::IGameAdsService> adsService,
-      std::shared_ptr<game::services::RareLevelService> rareLevelService);
+      std::shared_ptr<game::rare_levels::RareLevelService> rareLevelService);
   void SetShellScreens(std::shared_ptr<widgets::IShellScreens> shellScreens) {
-    _shellScreens = std::move(shellScreens);
+    shell_screens_ = std::move(shellScreens);
   }
 
   std::shared_ptr<game::progress::ILevelProgressService> LevelProgressService() const override {
@@ -142,7 +142,7 @@ class GameScreenKeyboardInput final : public foundation::ui_core::UIScreen,
   bool IsTutorial() const;
   // Whether a run that began at the level start of this generation may go on.
   bool StillCurrent(uint64_t generation) const {
-    return IsAlive() && generation == _levelGeneration;
+    return IsAlive() && generation == level_generation_;
   }
 
   // Answer field.
@@ -216,15 +216,15 @@ class GameScreenKeyboardInput final : public foundation::ui_core::UIScreen,
   std::shared_ptr<game::progress::ILevelProgressService> _levelProgressService;
   std::shared_ptr<game::progress::IGameProgressService> _gameProgressService;
   std::shared_ptr<foundation::ui_core::IUiService> _uiService;
-  std::shared_ptr<game::progress::IUserProgressService> _userProgressService;
+  std::shared_ptr<game::user_progress::IUserProgressService> _userProgressService;
   std::shared_ptr<foundation::input::IUiInputSwitch> _uiInputSwitch;
   std::shared_ptr<game::services::IGameAnalyticsService> _analyticsService;
   std::shared_ptr<game::services::IRateUsService> _rateUsService;
-  std::shared_ptr<game::progress::IKeyboardLevelModifyService> _keyboardLevelModifyService;
+  std::shared_ptr<game::keyboard_mode::IKeyboardLevelModifyService> _keyboardLevelModifyService;
   std::shared_ptr<game::services::IGameAdsService> _adsService;
   std::shared_ptr<const game::data::InitialAdsSettings> _adsSettings;
-  std::shared_ptr<game::services::RareLevelService> _rareLevelService;
-  std::shared_ptr<widgets::IShellScreens> _shellScreens;
+  std::shared_ptr<game::rare_levels::RareLevelService> _rareLevelService;
+  std::shared_ptr<widgets::IShellScreens> shell_screens_;
 
   int _limitChars = 0;
   std::string _sampleWord;
@@ -232,8 +232,7 @@ class GameScreenKeyboardInput final : public foundation::ui_core::UIScreen,
   int numberOfCluesAfterLastInter = 0;
   // Counts the levels started while the screen lives; a run of the flow that began under an
   // older count leaves its remaining steps undone.
-  uint64_t _levelGeneration = 0;
-  platform::core::DisposablePtr _rareLevelSubscription;
+  uint64_t level_generation_ = 0;
 };
 
 }  // namespace game_screen::screen

@@ -63,8 +63,8 @@ void GameScreenKeyboardInput::SubscribeLevelFlow() {
     // A new level is chosen before it is set up, so runs that began before it know of it from
     // the first event of its start on, the step change of its set-up included.
     platform::rx::AddTo(_gameProgressService->CurrentLevelData().AsObservable().Skip(1).Subscribe(
-                            [weak](const game::progress::GameLevelPtr&) {
-                              if (auto screen = weak.lock()) ++screen->_levelGeneration;
+                            [weak](const game::level_choice::GameLevelPtr&) {
+                              if (auto screen = weak.lock()) ++screen->level_generation_;
                             }),
                         self);
   }
@@ -169,7 +169,7 @@ void GameScreenKeyboardInput::OnStepChanged() {
 }
 
 void GameScreenKeyboardInput::EnableInput(float startDelay) {
-  EnableInputAsync(SelfPtr(), startDelay, _levelGeneration).Forget();
+  EnableInputAsync(SelfPtr(), startDelay, level_generation_).Forget();
 }
 
 platform::task::Task<void> GameScreenKeyboardInput::EnableInputAsync(Self self, float startDelay,
@@ -182,7 +182,7 @@ platform::task::Task<void> GameScreenKeyboardInput::EnableInputAsync(Self self, 
 
 void GameScreenKeyboardInput::OnStepComplete() {
   AddCompletedWord(false);
-  StepCompleteHandler(SelfPtr(), _levelGeneration).Forget();
+  StepCompleteHandler(SelfPtr(), level_generation_).Forget();
 }
 
 platform::task::Task<void> GameScreenKeyboardInput::StepCompleteHandler(Self self,
@@ -200,7 +200,7 @@ void GameScreenKeyboardInput::OnStageComplete() {
   // The tutorial's hand would go on pointing at the send button just pressed through the
   // pause; it comes back with the next stage's first key.
   if (IsTutorial() && Live(_tutorial)) _tutorial->RemoveHand();
-  StageCompleteHandler(SelfPtr(), _levelGeneration).Forget();
+  StageCompleteHandler(SelfPtr(), level_generation_).Forget();
 }
 
 platform::task::Task<void> GameScreenKeyboardInput::StageCompleteHandler(Self self,
@@ -241,7 +241,7 @@ void GameScreenKeyboardInput::OnLevelWin() {
   }
   TryHideTutorialAnimation();
   AddFinishWord();
-  LevelCompleteHandler(SelfPtr(), _levelGeneration).Forget();
+  LevelCompleteHandler(SelfPtr(), level_generation_).Forget();
 }
 
 void GameScreenKeyboardInput::SendEventFinishLevel() {
@@ -260,8 +260,8 @@ platform::task::Task<void> GameScreenKeyboardInput::LevelCompleteHandler(Self se
   co_await beforeWinScreen;
   if (!self->StillCurrent(generation)) co_return;
   if (self->_uiInputSwitch) self->_uiInputSwitch->EnableInput();
-  if (self->_shellScreens) {
-    auto show = self->_shellScreens->ShowWinScreenAsync();
+  if (self->shell_screens_) {
+    auto show = self->shell_screens_->ShowWinScreenAsync();
     co_await show;
     if (!self->StillCurrent(generation)) co_return;
   }

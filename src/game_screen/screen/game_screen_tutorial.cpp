@@ -167,7 +167,7 @@ void GameScreenKeyboardInput::OnRareLevelActivityChanged(bool isRareLevelActive)
 }
 
 void GameScreenKeyboardInput::SkipRareLevel() {
-  SkipRareLevelAsync(SelfPtr(), _levelGeneration).Forget();
+  SkipRareLevelAsync(SelfPtr(), level_generation_).Forget();
 }
 
 platform::task::Task<void> GameScreenKeyboardInput::SkipRareLevelAsync(Self self,
@@ -186,15 +186,15 @@ platform::task::Task<bool> GameScreenKeyboardInput::TryShowRareLevelSkipPopup() 
   int index = -1;
   if (!_rareLevelService || !_rareLevelService->HasActiveRareLevel(id, index))
     return platform::task::Task<bool>::FromResult(false);
-  if (!_shellScreens) return platform::task::Task<bool>::FromResult(false);
-  return _shellScreens->AskRareLevelSkipAsync();
+  if (!shell_screens_) return platform::task::Task<bool>::FromResult(false);
+  return shell_screens_->AskRareLevelSkipAsync();
 }
 
 void GameScreenKeyboardInput::OpenSettings() {
   widgets::SettingsScreenData payload;
   payload.showButtonMainMenu = !IsTutorial();
   payload.showButtonRestart = true;
-  if (_shellScreens) _shellScreens->ShowSettingsScreen(payload);
+  if (shell_screens_) shell_screens_->ShowSettingsScreen(payload);
 }
 
 }  // namespace game_screen::screen

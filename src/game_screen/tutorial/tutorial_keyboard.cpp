@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/core/engine.hpp"
-
 namespace game_screen::tutorial {
 
 using foundation::prefs::DateTime;
-using foundation::prefs::DateTimeKind;
 
 namespace {
 
@@ -107,12 +104,11 @@ void TutorialKeyboard::RemoveHand() {
 }
 
 void TutorialKeyboard::StartStage() {
-  _dateStartStep = LocalNow();
+  date_start_step_ = LocalNow();
 }
 
 DateTime TutorialKeyboard::LocalNow() {
-  return DateTime::FromWallTime(platform::core::Engine::Current().Wall().Now(),
-                                DateTimeKind::Local);
+  return DateTime::Now();
 }
 
 int TutorialKeyboard::WholeSecondsBetween(const DateTime& start, const DateTime& now) {

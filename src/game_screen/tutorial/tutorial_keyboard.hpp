@@ -48,9 +48,9 @@ class TutorialKeyboard : public platform::core::Component {
   KeyList lettersClue8;
 
   // The local date and time the current step began; the earliest date until a step begins.
-  const foundation::prefs::DateTime& DateStartStep() const { return _dateStartStep; }
-  int PrevStepIndex() const { return _prevStepIndex; }
-  void SetPrevStepIndex(int value) { _prevStepIndex = value; }
+  const foundation::prefs::DateTime& DateStartStep() const { return date_start_step_; }
+  int PrevStepIndex() const { return prev_step_index_; }
+  void SetPrevStepIndex(int value) { prev_step_index_ = value; }
 
   // The character of the key lit now; none while no key is lit.
   std::optional<char> Letter() const;
@@ -88,8 +88,8 @@ class TutorialKeyboard : public platform::core::Component {
   void PlaceHand(const std::shared_ptr<platform::ui::RectTransform>& rect, float below) const;
   void ShowTip(int index, bool shown);
 
-  foundation::prefs::DateTime _dateStartStep{};
-  int _prevStepIndex = 0;
+  foundation::prefs::DateTime date_start_step_{};
+  int prev_step_index_ = 0;
   std::shared_ptr<keyboard::KeyboardCharButton> _letter;
   std::shared_ptr<platform::anim::Animator> handAnimator;
 };

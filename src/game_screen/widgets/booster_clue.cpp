@@ -13,14 +13,14 @@ using platform::tween::LinkBehaviour;
 
 void BoosterClue::Inject(platform::di::Resolver& resolver) {
   Construct(resolver.Resolve<game::progress::ILevelProgressService>(),
-            resolver.Resolve<game::progress::IUserProgressService>(),
+            resolver.Resolve<game::user_progress::IUserProgressService>(),
             resolver.Resolve<foundation::ui_core::IUiService>(),
             resolver.Resolve<game::services::IGameAnalyticsService>(),
             resolver.Resolve<game::services::IGameAdsService>());
 }
 
 void BoosterClue::Construct(std::shared_ptr<game::progress::ILevelProgressService> levelProgress,
-                            std::shared_ptr<game::progress::IUserProgressService> userProgress,
+                            std::shared_ptr<game::user_progress::IUserProgressService> userProgress,
                             std::shared_ptr<foundation::ui_core::IUiService> ui,
                             std::shared_ptr<game::services::IGameAnalyticsService> analytics,
                             std::shared_ptr<game::services::IGameAdsService> ads) {

@@ -9,10 +9,10 @@
 
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "game/levels/game_level.hpp"
-#include "game/progress/i_user_progress_service.hpp"
 #include "game/progress/level_progress_service.hpp"
 #include "game/services/i_game_ads_service.hpp"
 #include "game/services/i_game_analytics_service.hpp"
+#include "game/user_progress/i_user_progress_service.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/di/container.hpp"
 #include "platform/task/cancellation.hpp"
@@ -37,7 +37,7 @@ class BoosterClue : public platform::core::Component, public platform::di::IInje
 
   void Inject(platform::di::Resolver& resolver) override;
   void Construct(std::shared_ptr<game::progress::ILevelProgressService> levelProgressService,
-                 std::shared_ptr<game::progress::IUserProgressService> userProgressService,
+                 std::shared_ptr<game::user_progress::IUserProgressService> userProgressService,
                  std::shared_ptr<foundation::ui_core::IUiService> uiService,
                  std::shared_ptr<game::services::IGameAnalyticsService> analyticsService,
                  std::shared_ptr<game::services::IGameAdsService> adsService);
@@ -78,7 +78,7 @@ class BoosterClue : public platform::core::Component, public platform::di::IInje
   std::shared_ptr<BoosterClue> Self();
 
   std::shared_ptr<game::progress::ILevelProgressService> levelProgressService;
-  std::shared_ptr<game::progress::IUserProgressService> userProgressService;
+  std::shared_ptr<game::user_progress::IUserProgressService> userProgressService;
   std::shared_ptr<foundation::ui_core::IUiService> uiService;
   std::shared_ptr<game::services::IGameAnalyticsService> analyticsService;
   std::shared_ptr<game::services::IGameAdsService> adsService;

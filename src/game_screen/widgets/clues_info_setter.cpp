@@ -1,3 +1,6 @@
+// The clue panel: laying out and sliding the introduction and step cards as
+// the level progress moves, and the win screen's card.
+
 #include "game_screen/widgets/clues_info_setter.hpp"
 
 #include "game_screen/widgets/tweens.hpp"

@@ -61,11 +61,11 @@ DarkModeListener::ForCamera::ForCamera(std::shared_ptr<platform::ui::Camera> ele
     : camera(element), switchColor(switchColorOn), colors(colorPair) {}
 
 void DarkModeListener::Inject(platform::di::Resolver& resolver) {
-  Construct(resolver.Resolve<game::services::DarkModeService>());
+  Construct(resolver.Resolve<game::dark_mode::DarkModeService>());
 }
 
 void DarkModeListener::Construct(
-    std::shared_ptr<game::services::DarkModeService> darkModeServiceToUse) {
+    std::shared_ptr<game::dark_mode::DarkModeService> darkModeServiceToUse) {
   darkModeService = std::move(darkModeServiceToUse);
 }
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/services/dark_mode_service.hpp"
+#include "game/dark_mode/dark_mode_service.hpp"
 #include "platform/core/disposable.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
@@ -126,7 +126,7 @@ class DarkModeListener : public platform::core::Component, public platform::di::
   std::vector<ForCamera> cameras;
 
   void Inject(platform::di::Resolver& resolver) override;
-  void Construct(std::shared_ptr<game::services::DarkModeService> darkModeService);
+  void Construct(std::shared_ptr<game::dark_mode::DarkModeService> darkModeService);
 
   // The look last applied (true: dark); empty until the first application.
   std::optional<bool> DarkModeStatus() const { return _darkModeStatus; }
@@ -147,7 +147,7 @@ class DarkModeListener : public platform::core::Component, public platform::di::
  private:
   bool ServiceStatus() const;
 
-  std::shared_ptr<game::services::DarkModeService> darkModeService;
+  std::shared_ptr<game::dark_mode::DarkModeService> darkModeService;
   std::optional<bool> _darkModeStatus;
   platform::core::DisposablePtr _subscription;
 };

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "foundation/utils/network_connection_checker.hpp"
+#include "foundation/connectivity/network_connection_checker.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/task/awaiters.hpp"
@@ -19,8 +19,9 @@ using platform::core::TimeKind;
 using platform::task::Task;
 
 BaseAdElement::BaseAdElement()
-    : connection_probe_(
-          [] { return foundation::utils::NetworkConnectionChecker::CheckConnectionAsync(); }) {}
+    : connection_probe_([] {
+        return foundation::connectivity::NetworkConnectionChecker::CheckConnectionAsync();
+      }) {}
 
 Task<bool> BaseAdElement::ShowAsync(std::string show_placement) {
   auto self = Self();

@@ -56,11 +56,6 @@ int BaseAdsService::StoredLevel() {
   return platform::prefs::PlayerPrefs::GetInt(foundation::data::CommonKeys::LAST_LEVEL_POS, 0);
 }
 
-DateTime BaseAdsService::LocalNow() {
-  return DateTime::FromWallTime(platform::core::Engine::Current().Wall().Now(),
-                                foundation::prefs::DateTimeKind::Local);
-}
-
 void BaseAdsService::PublishNotReady(platform::rx::Subject<AdsShowTryInfo>& subject) {
   subject.OnNext(AdsShowTryInfo{false, "", ""});
 }
@@ -69,7 +64,7 @@ Task<bool> BaseAdsService::ShowInterstitialAsync(std::string placement) {
   auto self = shared_from_this();
   if (StoredLevel() < _settings->AdMinimumLevel()) co_return false;
 
-  DateTime now = LocalNow();
+  DateTime now = DateTime::Now();
   double since_last =
       static_cast<double>(now.ticks - _last_ad_show_time.ticks) / DateTime::kTicksPerSecond;
   // Readiness is asked only once the cool-down is over.

@@ -105,7 +105,6 @@ class BaseAdsService : public IAdsService,
 
  private:
   static int StoredLevel();
-  static foundation::prefs::DateTime LocalNow();
   void PublishNotReady(platform::rx::Subject<AdsShowTryInfo>& subject);
 
   std::shared_ptr<IAdsElement> _interstitial;

@@ -45,11 +45,6 @@ void FlushPreferences() {
   }
 }
 
-DateTime LocalNow() {
-  return DateTime::FromWallTime(platform::core::Engine::Current().Wall().Now(),
-                                foundation::prefs::DateTimeKind::Local);
-}
-
 // Whether the queued map holds as many entries as the added one, or holds an
 // entry (key with value) that the added one lacks.
 bool MapCountsAsEqual(const EventParams& queued, const EventParams& added) {
@@ -166,15 +161,15 @@ void BaseMarketingEventsSystem::ProcessNewAdInfo() {
 
 foundation::prefs::PrefsDate& BaseMarketingEventsSystem::SendTimestamp() {
   if (!_send_timestamp)
-    _send_timestamp =
-        std::make_unique<foundation::prefs::PrefsDate>(DAILY_REVENUE_SEND_TIMESTAMP, LocalNow());
+    _send_timestamp = std::make_unique<foundation::prefs::PrefsDate>(DAILY_REVENUE_SEND_TIMESTAMP,
+                                                                     DateTime::Now());
   return *_send_timestamp;
 }
 
 bool BaseMarketingEventsSystem::IsCanSendDailyRevenueEvent() {
   DateTime stamp = SendTimestamp().Value();
   // Whole days, truncated: a stamp in the future never counts.
-  int64_t days = (LocalNow().ticks - stamp.ticks) / DateTime::kTicksPerDay;
+  int64_t days = (DateTime::Now().ticks - stamp.ticks) / DateTime::kTicksPerDay;
   return days > 0;
 }
 
@@ -183,7 +178,7 @@ void BaseMarketingEventsSystem::SendCumulativeDailyRevenue() {
   params.Add(ADS_REVENUE_KEY, ReadStoredMoney(AnalyticsKeys::DAILY_ADS_REVENUE).text);
   params.Add(INAPP_REVENUE_KEY, ReadStoredMoney(AnalyticsKeys::DAILY_IAP_REVENUE).text);
   if (ads_analytics_tracker) ads_analytics_tracker->TrackCumulativeRoas(params);
-  SendTimestamp().SetValue(LocalNow());
+  SendTimestamp().SetValue(DateTime::Now());
   PlayerPrefs::SetString(AnalyticsKeys::DAILY_ADS_REVENUE, "0");
   PlayerPrefs::SetString(AnalyticsKeys::DAILY_IAP_REVENUE, "0");
   FlushPreferences();

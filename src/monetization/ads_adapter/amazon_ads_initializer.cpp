@@ -4,8 +4,8 @@
 #include <functional>
 #include <utility>
 
+#include "foundation/settings/settings_file.hpp"
 #include "monetization/ads/i_ads_service.hpp"
-#include "monetization/ads_adapter/settings_file.hpp"
 #include "platform/core/log.hpp"
 #include "platform/task/awaiters.hpp"
 #include "platform/ui/screen.hpp"
@@ -52,15 +52,20 @@ void WhenMediationStarted(MediationSdk* mediation_sdk,
 
 std::optional<AmazonAdsInitializer::Settings> AmazonAdsInitializer::Settings::Load(
     const std::filesystem::path& file) {
-  auto json = detail::ReadSettingsObject(file, "Header bidding");
+  constexpr const char* kSettingsType = "AmazonAdsInitializer::Settings";
+  auto json = foundation::settings::ReadSettingsObject(file, kSettingsType);
   if (!json) return std::nullopt;
-  return Settings{detail::TextField(*json, "app_id"), detail::TextField(*json, "banner_slot_id"),
-                  detail::TextField(*json, "inter_slot_id"),
-                  detail::TextField(*json, "rewarded_slot_id")};
+  foundation::settings::SettingsFields fields(*json, kSettingsType);
+  Settings settings;
+  fields.Read("app_id", settings.app_id);
+  fields.Read("banner_slot_id", settings.banner_slot_id);
+  fields.Read("inter_slot_id", settings.inter_slot_id);
+  fields.Read("rewarded_slot_id", settings.rewarded_slot_id);
+  return settings;
 }
 
 std::filesystem::path AmazonAdsInitializer::Settings::DefaultFile() {
-  return detail::SettingsFile(FILE_NAME);
+  return foundation::settings::SettingsFile(FILE_NAME);
 }
 
 void AmazonAdsInitializer::InitializeSdk() {

@@ -1,27 +1,17 @@
 #include "monetization/ads_adapter/applovin_ads_service_installer.hpp"
 
+#include "foundation/settings/settings_file.hpp"
 #include "monetization/ads/ads_events_system.hpp"
 #include "monetization/ads_adapter/applovin_marketing_events_system.hpp"
 #include "monetization/ads_adapter/elements/applovin_banner.hpp"
 #include "monetization/ads_adapter/elements/applovin_interstitial.hpp"
 #include "monetization/ads_adapter/elements/applovin_rewarded.hpp"
-#include "monetization/ads_adapter/settings_file.hpp"
 
 namespace monetization::ads_adapter {
 
 using elements::ApplovinBanner;
 using elements::ApplovinInterstitial;
 using elements::ApplovinRewarded;
-
-namespace {
-
-const nlohmann::json& Section(const nlohmann::json& object, const char* key) {
-  static const nlohmann::json kEmpty = nlohmann::json::object();
-  auto it = object.find(key);
-  return it != object.end() && it->is_object() ? *it : kEmpty;
-}
-
-}  // namespace
 
 ApplovinAdsServiceInstaller::ApplovinAdsServiceInstaller(
     ApplovinAdsService::Settings settings, ApplovinAdElementSettings interstitial_settings,
@@ -33,23 +23,29 @@ ApplovinAdsServiceInstaller::ApplovinAdsServiceInstaller(
 
 std::optional<ApplovinAdsServiceInstaller> ApplovinAdsServiceInstaller::Load(
     const std::filesystem::path& file) {
-  auto json = detail::ReadSettingsObject(file, "Ads service");
+  constexpr const char* kSettingsType = "ApplovinAdsServiceInstaller";
+  auto json = foundation::settings::ReadSettingsObject(file, kSettingsType);
   if (!json) return std::nullopt;
-  const auto& service = Section(*json, "_settings");
-  ApplovinAdsService::Settings settings(detail::TextField(service, "_sdk_key"));
-  // A missing, non-numeric or non-positive time keeps the default.
-  if (auto it = service.find("_load_timeout");
-      it != service.end() && it->is_number() && it->get<double>() > 0)
-    settings._load_timeout = it->get<float>();
-  return ApplovinAdsServiceInstaller(
-      std::move(settings),
-      ApplovinAdElementSettings::FromJson(Section(*json, "_interstitial_settings")),
-      ApplovinAdElementSettings::FromJson(Section(*json, "_rewarded_settings")),
-      ApplovinBannerAdSettings::FromJson(Section(*json, "_banner_settings")));
+  foundation::settings::SettingsFields fields(*json, kSettingsType);
+  auto service = fields.Section("_settings");
+  std::string sdk_key;
+  service.Read("_sdk_key", sdk_key);
+  ApplovinAdsService::Settings settings(std::move(sdk_key));
+  // A time that is not above 0 keeps the default as well.
+  float load_timeout = settings._load_timeout;
+  if (service.Read("_load_timeout", load_timeout) && load_timeout > 0)
+    settings._load_timeout = load_timeout;
+  // One record after the other, so that the warnings come in the file's order.
+  auto interstitial =
+      ApplovinAdElementSettings::FromSettings(fields.Section("_interstitial_settings"));
+  auto rewarded = ApplovinAdElementSettings::FromSettings(fields.Section("_rewarded_settings"));
+  auto banner = ApplovinBannerAdSettings::FromSettings(fields.Section("_banner_settings"));
+  return ApplovinAdsServiceInstaller(std::move(settings), std::move(interstitial),
+                                     std::move(rewarded), std::move(banner));
 }
 
 std::filesystem::path ApplovinAdsServiceInstaller::DefaultFile() {
-  return detail::SettingsFile(FILE_NAME);
+  return foundation::settings::SettingsFile(FILE_NAME);
 }
 
 ApplovinAdsServiceInstaller ApplovinAdsServiceInstaller::FromContent() {

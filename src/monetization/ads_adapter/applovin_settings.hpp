@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include "foundation/settings/settings_file.hpp"
 
 namespace monetization::ads_adapter {
 
@@ -21,7 +21,7 @@ class PlatformID {
   const std::string& GetId() const;
 
   // {"_android_id": ..., "_ios_id": ...}; a missing id stays empty.
-  static PlatformID FromJson(const nlohmann::json& object);
+  static PlatformID FromSettings(const foundation::settings::SettingsFields& fields);
 
  private:
   std::string _android_id;
@@ -39,7 +39,7 @@ class ApplovinAdElementSettings {
   const PlatformID& ElementId() const { return _element_id; }
 
   // {"_element_id": {...}}.
-  static ApplovinAdElementSettings FromJson(const nlohmann::json& object);
+  static ApplovinAdElementSettings FromSettings(const foundation::settings::SettingsFields& fields);
 
  private:
   PlatformID _element_id;
@@ -55,7 +55,7 @@ class ApplovinBannerAdSettings : public ApplovinAdElementSettings {
 
   // {"_element_id": {...}, "_banner_position": 0 or 1, or "Top" or "Bottom"};
   // a missing or unknown position is Bottom.
-  static ApplovinBannerAdSettings FromJson(const nlohmann::json& object);
+  static ApplovinBannerAdSettings FromSettings(const foundation::settings::SettingsFields& fields);
 
  private:
   ads_adapter::BannerPosition _banner_position = ads_adapter::BannerPosition::Bottom;

@@ -1,6 +1,6 @@
 #include "monetization/ads_adapter/is_ad_quality_initializer.hpp"
 
-#include "monetization/ads_adapter/settings_file.hpp"
+#include "foundation/settings/settings_file.hpp"
 #include "platform/core/engine.hpp"
 
 namespace monetization::ads_adapter {
@@ -10,14 +10,18 @@ using platform::sdk::AdQualityLogLevel;
 
 std::optional<ISAdQualityInitializer::Settings> ISAdQualityInitializer::Settings::Load(
     const std::filesystem::path& file) {
-  auto json = detail::ReadSettingsObject(file, "Ad quality");
+  constexpr const char* kSettingsType = "ISAdQualityInitializer::Settings";
+  auto json = foundation::settings::ReadSettingsObject(file, kSettingsType);
   if (!json) return std::nullopt;
-  return Settings{detail::TextField(*json, "app_key_android"),
-                  detail::TextField(*json, "app_key_ios")};
+  foundation::settings::SettingsFields fields(*json, kSettingsType);
+  Settings settings;
+  fields.Read("app_key_android", settings.app_key_android);
+  fields.Read("app_key_ios", settings.app_key_ios);
+  return settings;
 }
 
 std::filesystem::path ISAdQualityInitializer::Settings::DefaultFile() {
-  return detail::SettingsFile(FILE_NAME);
+  return foundation::settings::SettingsFile(FILE_NAME);
 }
 
 void ISAdQualityInitializer::Awake() {

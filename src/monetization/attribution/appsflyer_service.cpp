@@ -1,12 +1,6 @@
 #include "monetization/attribution/appsflyer_service.hpp"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
-
-#include "platform/core/content_folder.hpp"
+#include "foundation/settings/settings_file.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/prefs/player_prefs.hpp"
@@ -14,6 +8,13 @@
 namespace monetization::attribution {
 
 using platform::core::Log;
+
+namespace {
+
+// The record's name in the warnings about its file and fields.
+constexpr const char* kSettingsType = "AppsflyerService::Settings";
+
+}  // namespace
 
 AppsflyerService::Settings::Settings(std::string android_key, std::string ios_key,
                                      std::string android_package_name, std::string app_store_app_id,
@@ -24,35 +25,32 @@ AppsflyerService::Settings::Settings(std::string android_key, std::string ios_ke
       android_package_name(std::move(android_package_name)),
       app_store_app_id(std::move(app_store_app_id)) {}
 
+AppsflyerService::Settings AppsflyerService::Settings::FromJson(const nlohmann::json& json) {
+  foundation::settings::SettingsFields fields(json, kSettingsType);
+  Settings settings;
+  fields.Read("android_key", settings.android_key);
+  fields.Read("ios_key", settings.ios_key);
+  fields.Read("android_package_name", settings.android_package_name);
+  fields.Read("app_store_app_id", settings.app_store_app_id);
+  fields.Read("_is_debugging", settings._is_debugging);
+  return settings;
+}
+
 std::optional<AppsflyerService::Settings> AppsflyerService::Settings::Parse(std::string_view text) {
-  auto json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) return std::nullopt;
-  auto field = [&json](const char* key) {
-    auto it = json.find(key);
-    return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
-  };
-  auto debugging = json.find("_is_debugging");
-  return Settings(field("android_key"), field("ios_key"), field("android_package_name"),
-                  field("app_store_app_id"),
-                  debugging != json.end() && debugging->is_boolean() && debugging->get<bool>());
+  auto json = foundation::settings::ParseSettingsObject(text);
+  if (!json) return std::nullopt;
+  return FromJson(*json);
 }
 
 std::optional<AppsflyerService::Settings> AppsflyerService::Settings::Load(
     const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Warning("Attribution settings not found: " + file.string());
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto settings = Parse(text.str());
-  if (!settings) Log::Warning("Attribution settings do not parse: " + file.string());
-  return settings;
+  auto json = foundation::settings::ReadSettingsObject(file, kSettingsType);
+  if (!json) return std::nullopt;
+  return FromJson(*json);
 }
 
 std::filesystem::path AppsflyerService::Settings::DefaultFile() {
-  return platform::core::SettingsFile(FILE_NAME);
+  return foundation::settings::SettingsFile(FILE_NAME);
 }
 
 const std::string& AppsflyerService::Settings::GetKey() const {

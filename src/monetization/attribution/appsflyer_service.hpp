@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "monetization/attribution/appsflyer_listener.hpp"
 #include "platform/di/container.hpp"
 #include "platform/sdk/attribution_sdk.hpp"
@@ -35,8 +37,10 @@ class AppsflyerService final : public IAppsflyerService {
              std::string app_store_app_id, bool is_debugging = false);
 
     // The JSON object with the fields named as below; a missing field stays
-    // empty (false for the debug switch). None, with a warning naming the file
-    // but no value, when it cannot be read or is not an object.
+    // empty (false for the debug switch). Parse gives none for text that is no
+    // JSON object; Load gives none, with a warning naming the file but no
+    // value, when the file cannot be read or is not an object.
+    static Settings FromJson(const nlohmann::json& json);
     static std::optional<Settings> Parse(std::string_view text);
     static std::optional<Settings> Load(const std::filesystem::path& file);
     // The file in the content folder ($MORVASSEL_CONTENT_DIR, or "content"

@@ -5,23 +5,15 @@
 #include "platform/core/engine.hpp"
 
 namespace online::backend {
-namespace {
-
-std::chrono::system_clock::time_point Now() {
-  auto* engine = platform::core::Engine::TryCurrent();
-  return engine ? engine->Wall().Now() : std::chrono::system_clock::now();
-}
-
-}  // namespace
 
 int64_t UnixTimeMilliseconds() {
   using namespace std::chrono;
-  return duration_cast<milliseconds>(Now().time_since_epoch()).count();
+  return duration_cast<milliseconds>(platform::core::WallNow().time_since_epoch()).count();
 }
 
 int64_t UnixTimeSeconds() {
   using namespace std::chrono;
-  return duration_cast<seconds>(Now().time_since_epoch()).count();
+  return duration_cast<seconds>(platform::core::WallNow().time_since_epoch()).count();
 }
 
 BackendRequestParams::BackendRequestParams() : ts(std::to_string(UnixTimeMilliseconds())) {}

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "foundation/utils/custom_md5_encryptor.hpp"
+#include "foundation/digest/custom_md5_encryptor.hpp"
+#include "foundation/settings/settings_file.hpp"
 #include "foundation/web_request/custom_web_request.hpp"
-#include "online/backend/module_settings.hpp"
 #include "online/backend/ordered_json.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -19,6 +19,13 @@ using nlohmann::ordered_json;
 using platform::core::Log;
 using platform::task::CancellationToken;
 using platform::task::Task;
+
+namespace {
+
+// The record's name in the warnings about its file and fields.
+constexpr const char* kSettingsType = "BackendService::Settings";
+
+}  // namespace
 
 ResponseData ResponseData::Failure(std::string error_text) {
   ResponseData record;
@@ -45,22 +52,23 @@ ResponseData ResponseData::FromJson(const ordered_json& json) {
 }
 
 std::filesystem::path BackendService::Settings::DefaultFile() {
-  return ModuleSettingsFile(FILE_NAME);
+  return foundation::settings::SettingsFile(FILE_NAME);
 }
 
 BackendService::Settings BackendService::Settings::Load(const std::filesystem::path& file) {
-  auto json = LoadSettingsObject(file);
+  auto json = foundation::settings::ReadSettingsObject(file, kSettingsType);
   return json ? FromJson(*json) : Settings();
 }
 
 BackendService::Settings BackendService::Settings::FromJson(const nlohmann::json& json) {
   Settings settings;
-  ReadSetting(json, "_dev_server_uri", settings._dev_server_uri);
-  ReadSetting(json, "_prod_server_uri", settings._prod_server_uri);
-  ReadSetting(json, "_game", settings._game);
-  ReadSetting(json, "_dev_secret", settings._dev_secret);
-  ReadSetting(json, "_prod_secret", settings._prod_secret);
-  ReadSetting(json, "_force_prod", settings._force_prod);
+  foundation::settings::SettingsFields fields(json, kSettingsType);
+  fields.Read("_dev_server_uri", settings._dev_server_uri);
+  fields.Read("_prod_server_uri", settings._prod_server_uri);
+  fields.Read("_game", settings._game);
+  fields.Read("_dev_secret", settings._dev_secret);
+  fields.Read("_prod_secret", settings._prod_secret);
+  fields.Read("_force_prod", settings._force_prod);
   return settings;
 }
 
@@ -87,7 +95,7 @@ const std::string& BackendService::GetSecret() const {
 }
 
 std::string BackendService::GetRequestSignature(const std::string& data) const {
-  std::string signature = foundation::utils::CustomMD5Encryptor::GetMD5Hash(data, GetSecret());
+  std::string signature = foundation::digest::CustomMD5Encryptor::GetMD5Hash(data, GetSecret());
   std::transform(signature.begin(), signature.end(), signature.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return signature;

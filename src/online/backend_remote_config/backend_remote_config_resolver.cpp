@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <exception>
-#include <system_error>
 
 #include "foundation/data/local_data_manger.hpp"
-#include "online/backend/module_settings.hpp"
+#include "foundation/settings/settings_file.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/file_io.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/type_name.hpp"
 
@@ -22,6 +22,9 @@ using platform::task::Task;
 
 namespace {
 
+// The record's name in the warnings about its file and fields.
+constexpr const char* kSettingsType = "BackendRemoteConfigResolver::Settings";
+
 // The indentation of the cache file's text.
 constexpr int kCacheIndent = 2;
 
@@ -33,19 +36,17 @@ std::filesystem::path CacheFile() {
           ".dat");
 }
 
-// Moves a file that cannot be read out of the way as "<file>.corrupt", so the
-// next start does not read it again and its bytes are kept for a look; an
-// older copy of that name is replaced.
+// Moves a file that cannot be read out of the way, so the next start does not
+// read it again and its bytes are kept for a look. The platform's set-aside
+// waits for the disk writer first, so that a cache saved this frame is on the
+// disk when it moves, and it keeps a bounded number of older copies.
 void SetAsideCorruptFile(const std::filesystem::path& file) {
-  std::filesystem::path aside = file;
-  aside += ".corrupt";
-  std::error_code error;
-  std::filesystem::rename(file, aside, error);
-  if (error) {
-    EngineLog::Error("Could not set aside " + file.string() + ": " + error.message());
-    return;
+  try {
+    auto aside = platform::core::SetAsideCorruptFile(file);
+    EngineLog::Info("The unreadable file " + file.string() + " is kept as " + aside.string());
+  } catch (const std::exception& error) {
+    EngineLog::Error("Could not set aside " + file.string() + ": " + error.what());
   }
-  EngineLog::Info("The unreadable file " + file.string() + " is kept as " + aside.string());
 }
 
 }  // namespace
@@ -61,20 +62,21 @@ RequestConfigsData::RequestConfigsParams RequestConfigsData::GetParams() {
 }
 
 std::filesystem::path BackendRemoteConfigResolver::Settings::DefaultFile() {
-  return backend::ModuleSettingsFile(FILE_NAME);
+  return foundation::settings::SettingsFile(FILE_NAME);
 }
 
 BackendRemoteConfigResolver::Settings BackendRemoteConfigResolver::Settings::Load(
     const std::filesystem::path& file) {
-  auto json = backend::LoadSettingsObject(file);
+  auto json = foundation::settings::ReadSettingsObject(file, kSettingsType);
   return json ? FromJson(*json) : Settings();
 }
 
 BackendRemoteConfigResolver::Settings BackendRemoteConfigResolver::Settings::FromJson(
     const nlohmann::json& json) {
   Settings settings;
-  backend::ReadSetting(json, "verbose", settings.verbose);
-  backend::ReadSetting(json, "config_route", settings.config_route);
+  foundation::settings::SettingsFields fields(json, kSettingsType);
+  fields.Read("verbose", settings.verbose);
+  fields.Read("config_route", settings.config_route);
   return settings;
 }
 

@@ -1,6 +1,6 @@
 #include "online/login/vortanel_login_service.hpp"
 
-#include "online/backend/module_settings.hpp"
+#include "foundation/settings/settings_file.hpp"
 #include "online/login/login_params.hpp"
 #include "platform/core/log.hpp"
 
@@ -14,6 +14,9 @@ using platform::task::CancellationToken;
 using platform::task::Task;
 
 namespace {
+
+// The record's name in the warnings about its file and fields.
+constexpr const char* kSettingsType = "VortanelLoginService::Settings";
 
 // The member when it is there and not null.
 const ordered_json* Member(const ordered_json& object, const char* name) {
@@ -47,28 +50,29 @@ UserInfo UserInfo::FromJson(const ordered_json& json) {
 }
 
 std::filesystem::path VortanelLoginService::Settings::DefaultFile() {
-  return backend::ModuleSettingsFile(FILE_NAME);
+  return foundation::settings::SettingsFile(FILE_NAME);
 }
 
 VortanelLoginService::Settings VortanelLoginService::Settings::Load(
     const std::filesystem::path& file) {
-  auto json = backend::LoadSettingsObject(file);
+  auto json = foundation::settings::ReadSettingsObject(file, kSettingsType);
   return json ? FromJson(*json) : Settings();
 }
 
 VortanelLoginService::Settings VortanelLoginService::Settings::FromJson(
     const nlohmann::json& json) {
   Settings settings;
-  backend::ReadSetting(json, "_request_timeout", settings._request_timeout);
+  foundation::settings::SettingsFields fields(json, kSettingsType);
+  fields.Read("_request_timeout", settings._request_timeout);
   if (settings._request_timeout <= 0) {
     Log::Warning("Setting \"_request_timeout\" is not above 0 seconds; " +
                  std::to_string(DEFAULT_REQUEST_TIMEOUT_SECONDS) + " seconds are used");
     settings._request_timeout = DEFAULT_REQUEST_TIMEOUT_SECONDS;
   }
-  backend::ReadSetting(json, "_request_try_count", settings._request_try_count);
-  backend::ReadSetting(json, "_route", settings._route);
-  backend::ReadSetting(json, "_route_fb", settings._route_fb);
-  backend::ReadSetting(json, "GET_COUNTRY_URI", settings._get_country_uri);
+  fields.Read("_request_try_count", settings._request_try_count);
+  fields.Read("_route", settings._route);
+  fields.Read("_route_fb", settings._route_fb);
+  fields.Read("GET_COUNTRY_URI", settings._get_country_uri);
   return settings;
 }
 

@@ -1,3 +1,7 @@
+// The address catalogue: its state of locators and loaded assets, the load
+// operations whose work runs on the next frame (or at once for a caller that
+// blocks), and the catalogue's lookups, loads and releases.
+
 #include "platform/assets/asset_catalog.hpp"
 
 #include <algorithm>

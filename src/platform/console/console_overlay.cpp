@@ -1,3 +1,6 @@
+// The debug console overlay: building its UI root, opening and closing on F12,
+// the action buttons, and the variable rows with their steps and typed edits.
+
 #include "platform/console/console_overlay.hpp"
 
 #include <charconv>

@@ -1,6 +1,9 @@
 #pragma once
 // Two clocks: a monotonic one that drives frame time, and a wall clock for
-// calendar dates. Both have a manual form that tests advance by hand.
+// calendar dates. Both have a manual form that tests advance by hand. Code
+// reads "now" through the engine, never from these directly: the frame's
+// reading of each time kind (Engine::Now, the Time facade) and the wall
+// clock's instant (WallNow).
 
 #include <chrono>
 #include <cstdint>

@@ -1,3 +1,6 @@
+// The engine: making and ending it, the frame loop in its phases and its
+// pacing, the manual steps of tests, focus and quit, and the scenes.
+
 #include "platform/core/engine.hpp"
 
 #include <algorithm>
@@ -73,8 +76,8 @@ Engine* Engine::TryCurrent() {
   return g_current;
 }
 
-double Engine::RealtimeSinceStartup() const {
-  return clock_->Seconds() - start_seconds_;
+WallTime WallNow() {
+  return g_current ? g_current->Wall().Now() : SystemWallClock().Now();
 }
 
 DisposablePtr Engine::AddHook(FramePhase phase, std::function<void()> hook) {

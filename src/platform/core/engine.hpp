@@ -117,7 +117,11 @@ class Engine {
   double UnscaledDeltaTime() const { return unscaled_delta_; }
   double TimeSeconds() const { return times_.scaled; }
   double UnscaledTime() const { return times_.unscaled; }
-  double RealtimeSinceStartup() const;
+  // Seconds of the clock since the engine was made, as the frame began; the
+  // same all through a frame, like the other two.
+  double RealtimeSinceStartup() const { return times_.realtime; }
+  // The frame's reading of the time kind's clock (FrameTimes::Now).
+  double Now(TimeKind kind) const { return times_.Now(kind); }
   float TimeScale() const { return time_scale_; }
   void SetTimeScale(float scale) { time_scale_ = scale < 0 ? 0 : scale; }
   // Longest frame step; a stall longer than this counts as this much.
@@ -241,6 +245,11 @@ class Time {
   static void setTimeScale(float scale) { Engine::Current().SetTimeScale(scale); }
   static int64_t frameCount() { return Engine::Current().FrameCount(); }
 };
+
+// The wall clock's current instant, UTC: the current engine's wall clock (the
+// manual one in tests), or the system clock when no engine runs (a tool, a
+// fuzz target). Local dates come from it with LocalUtcOffsetSeconds.
+WallTime WallNow();
 
 // Static view of the current engine's application facts.
 class Application {

@@ -1,3 +1,7 @@
+// Components and game objects: enabling and the life-cycle callbacks, named
+// delayed calls, the active flags, parents and sibling order, destruction of
+// a subtree, and finding objects by path.
+
 #include "platform/core/game_object.hpp"
 
 #include <algorithm>

@@ -34,9 +34,7 @@ FrameScheduler::Id FrameScheduler::PostDelay(double seconds, TimeKind kind, Call
       },
       frame_);
   if (!id) return 0;
-  double base = kind == TimeKind::Scaled     ? times_.scaled
-                : kind == TimeKind::Unscaled ? times_.unscaled
-                                             : times_.realtime;
+  double base = times_.Now(kind);
   if (seconds < 0) seconds = 0;
   delays_[static_cast<int>(kind)].push(Timed{base + seconds, id, frame_});
   return id;
@@ -137,9 +135,8 @@ void FrameScheduler::RunUpdatePhase(const FrameTimes& now) {
     polls_.swap(kept);
   }
 
-  RunDue(delays_[0], now.scaled, frame_);
-  RunDue(delays_[1], now.unscaled, frame_);
-  RunDue(delays_[2], now.realtime, frame_);
+  for (TimeKind kind : {TimeKind::Scaled, TimeKind::Unscaled, TimeKind::Realtime})
+    RunDue(delays_[static_cast<int>(kind)], now.Now(kind), frame_);
 }
 
 void FrameScheduler::Shutdown() {

@@ -18,11 +18,26 @@ enum class TimeKind {
   Realtime,  // time since start-up
 };
 
+// Each clock's reading, taken once as a frame starts. It is the one "now" of
+// every time kind: delays, timers and awaiters posted and checked anywhere in
+// the frame all measure from it, so they agree on when they are due.
 struct FrameTimes {
   int64_t frame = 0;
   double scaled = 0;
   double unscaled = 0;
   double realtime = 0;
+
+  double Now(TimeKind kind) const {
+    switch (kind) {
+      case TimeKind::Scaled:
+        return scaled;
+      case TimeKind::Unscaled:
+        return unscaled;
+      case TimeKind::Realtime:
+        return realtime;
+    }
+    return scaled;
+  }
 };
 
 class FrameScheduler {

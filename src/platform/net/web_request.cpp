@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
@@ -599,11 +598,12 @@ void WaitForNetworkActivity(int max_ms) {
 
 bool StepFramesUntil(core::Engine& engine, const std::function<bool()>& done,
                      double max_wall_seconds) {
-  using Clock = std::chrono::steady_clock;
-  auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                     std::chrono::duration<double>(max_wall_seconds));
+  // The transfers run on the system's time, not on the engine's clock, which a
+  // test steps by hand; the limit is measured on the system's steady clock.
+  const core::SteadyClock clock;
+  const double deadline = clock.Seconds() + max_wall_seconds;
   while (!done()) {
-    if (Clock::now() >= deadline) return false;
+    if (clock.Seconds() >= deadline) return false;
     if (auto driver = FindDriver(engine)) driver->Wait(5);
     engine.StepFrame();
   }

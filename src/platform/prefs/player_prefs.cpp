@@ -1,3 +1,7 @@
+// The preferences store: its JSON text, opening and loading (with unreadable
+// files set aside), the typed getters and setters, saving, and the static
+// PlayerPrefs facade over the store in use.
+
 #include "platform/prefs/player_prefs.hpp"
 
 #include <cmath>

@@ -8,20 +8,6 @@
 namespace platform::rx {
 namespace {
 
-// The time the scheduler compares delays against.
-double Now(const core::Engine& engine, core::TimeKind kind) {
-  const auto& times = engine.Times();
-  switch (kind) {
-    case core::TimeKind::Scaled:
-      return times.scaled;
-    case core::TimeKind::Unscaled:
-      return times.unscaled;
-    case core::TimeKind::Realtime:
-      return times.realtime;
-  }
-  return times.scaled;
-}
-
 // Owned by the pending scheduler callback alone; the subscription only points
 // at it, so a timer whose engine goes away frees its handler with it.
 struct TimerState {
@@ -50,7 +36,7 @@ void Tick(const std::shared_ptr<TimerState>& state) {
   (*handler)(state->count++);
   if (state->disposed) return;
   state->next_due += state->period;
-  Schedule(state, state->next_due - Now(*state->engine, state->kind));
+  Schedule(state, state->next_due - state->engine->Now(state->kind));
 }
 
 class TimerSubscription final : public core::IDisposable {
@@ -82,7 +68,7 @@ Observable<int64_t> Timer(double due_seconds, double period_seconds, core::TimeK
     state->kind = kind;
     state->period = period_seconds > 0 ? period_seconds : 0;
     double due = due_seconds > 0 ? due_seconds : 0;
-    state->next_due = Now(engine, kind) + due;
+    state->next_due = engine.Now(kind) + due;
     state->handler = std::make_shared<Observable<int64_t>::Handler>(std::move(on_next));
     Schedule(state, due);
     return std::make_shared<TimerSubscription>(state);

@@ -1,3 +1,7 @@
+// The ad-mediation SDK stand-in: its revenue event, the start, the scripted
+// loads and shows of interstitial and rewarded ads, banners, local extra
+// parameters and the debugger, each call recorded and answered a frame later.
+
 #include "platform/sdk/mediation_sdk.hpp"
 
 #include <algorithm>

@@ -26,8 +26,6 @@ struct PollAwaiterBase {
   }
 };
 
-double NowOn(core::TimeKind kind);
-
 }  // namespace detail
 
 struct NextFrameAwaiter : detail::PollAwaiterBase {

@@ -19,19 +19,6 @@ void LogTaskException(const std::exception_ptr& error, bool unobserved) {
                    what);
 }
 
-double NowOn(core::TimeKind kind) {
-  auto& times = core::Engine::Current().Times();
-  switch (kind) {
-    case core::TimeKind::Scaled:
-      return times.scaled;
-    case core::TimeKind::Unscaled:
-      return times.unscaled;
-    case core::TimeKind::Realtime:
-      return core::Engine::Current().RealtimeSinceStartup();
-  }
-  return times.scaled;
-}
-
 }  // namespace detail
 
 void NextFrameAwaiter::await_suspend(std::coroutine_handle<> h) const {
@@ -57,9 +44,9 @@ void DelayAwaiter::await_suspend(std::coroutine_handle<> h) const {
     scheduler.PostDelay(seconds, kind, [owner] { owner->Resume(); });
     return;
   }
-  double due = detail::NowOn(kind) + (seconds > 0 ? seconds : 0);
+  double due = core::Engine::Current().Now(kind) + (seconds > 0 ? seconds : 0);
   scheduler.AddPoll([owner, due, kind = kind, token = token] {
-    if (token.IsCancellationRequested() || detail::NowOn(kind) >= due) {
+    if (token.IsCancellationRequested() || core::Engine::Current().Now(kind) >= due) {
       owner->Resume();
       return true;
     }

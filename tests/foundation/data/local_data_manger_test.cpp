@@ -220,6 +220,10 @@ TEST_F(DataLocalDataManger, WritesShutOffKeepToTheirOwnFolder) {
   EXPECT_FALSE(LocalDataManger::WritesShutOff());
   LocalDataManger::Save("user_progress", "other");
   EXPECT_EQ(LocalDataManger::Load("user_progress"), "other");
+  // On disk before the other run's folder goes, so that the writer does not
+  // make it again after the test.
+  Flush();
+  EXPECT_TRUE(fs::exists(other_run.Path() / "user_progress.dat"));
 
   engine->App().persistent_data_path = shut_folder;
   EXPECT_TRUE(LocalDataManger::WritesShutOff());

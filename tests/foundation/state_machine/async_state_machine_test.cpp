@@ -1,3 +1,7 @@
+// The asynchronous state machine: recording states and triggers, synchronous
+// and frame-loop chains, new and cached states, unbound triggers and the
+// assert, failures, triggers during a transition, and teardown.
+
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "game/keyboard_mode/keyboard_level_modify_service.hpp"
 #include "game/progress/game_progress_service.hpp"
-#include "game/progress/keyboard_level_modify_service.hpp"
 #include "game/progress/level_progress_service.hpp"
-#include "game/progress/user_progress_service.hpp"
 #include "game/services/game_ads_service.hpp"
+#include "game/user_progress/user_progress_service.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/sdk/mediation_sdk.hpp"
@@ -49,9 +49,9 @@ class GameDebug : public testing_support::EngineTest {
         world.container->BindInstance<ILanguageSwitcher>(switcher);
       };
     auto world = std::make_unique<GameWorld>(options);
-    world->Get<game::progress::IUserProgressService>()->Init();
+    world->Get<game::user_progress::IUserProgressService>()->Init();
     world->Get<game::progress::IGameProgressService>()->Init();
-    world->Get<game::progress::IKeyboardLevelModifyService>()->Init();
+    world->Get<game::keyboard_mode::IKeyboardLevelModifyService>()->Init();
     world->Get<game::progress::ILevelProgressService>()->Init();
     return world;
   }
@@ -71,7 +71,7 @@ TEST_F(GameDebug, EachActionOfTheConsoleActsOnTheRunningGame) {
   auto switcher = std::make_shared<CountingLanguageSwitcher>();
   auto world = Start(switcher);
   auto& console = *world->console;
-  auto user = world->Get<game::progress::IUserProgressService>();
+  auto user = world->Get<game::user_progress::IUserProgressService>();
   auto game = world->Get<game::progress::IGameProgressService>();
   auto level = world->Get<game::progress::ILevelProgressService>();
   auto ads = world->Get<game::services::GameAdsService>();
@@ -151,7 +151,7 @@ TEST_F(GameDebug, WithoutTheShellsLocalizationChangeLocaleOnlyLogs) {
 
 TEST_F(GameDebug, LevelIndexStartsTheLevelOfTheNewNumberFromItsBeginning) {
   auto world = Start();
-  auto user = world->Get<game::progress::IUserProgressService>();
+  auto user = world->Get<game::user_progress::IUserProgressService>();
   auto game = world->Get<game::progress::IGameProgressService>();
   auto level = world->Get<game::progress::ILevelProgressService>();
   // Level 4, mid-way through its second stage.
@@ -165,7 +165,7 @@ TEST_F(GameDebug, LevelIndexStartsTheLevelOfTheNewNumberFromItsBeginning) {
   // A new run shows the saved number.
   world.reset();
   world = Start();
-  user = world->Get<game::progress::IUserProgressService>();
+  user = world->Get<game::user_progress::IUserProgressService>();
   game = world->Get<game::progress::IGameProgressService>();
   level = world->Get<game::progress::ILevelProgressService>();
   auto& index = *world->console->Variables()[0];

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/dark_mode/dark_mode_service.hpp"
 #include "game/data/data_provider.hpp"
 #include "game/data/remote_configs_data_service.hpp"
 #include "game/data/remote_values_config.hpp"
@@ -21,18 +22,17 @@
 #include "game/entry/game_entry_point.hpp"
 #include "game/entry/game_services_installer.hpp"
 #include "game/entry/start_screens.hpp"
+#include "game/keyboard_mode/keyboard_level_modify_service.hpp"
+#include "game/level_choice/level_data_provider.hpp"
 #include "game/progress/game_progress_service.hpp"
-#include "game/progress/keyboard_level_modify_service.hpp"
 #include "game/progress/level_progress_service.hpp"
-#include "game/progress/user_progress_service.hpp"
-#include "game/services/dark_mode_service.hpp"
+#include "game/rare_levels/rare_level_service.hpp"
 #include "game/services/game_ads_service.hpp"
 #include "game/services/game_analytics_service.hpp"
-#include "game/services/level_data_provider.hpp"
-#include "game/services/rare_level_service.hpp"
 #include "game/services/rate_us_service.hpp"
 #include "game/services/time_service.hpp"
 #include "game/signals/gameplay_signals.hpp"
+#include "game/user_progress/user_progress_service.hpp"
 #include "online/login/vortanel_login_service.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "support/engine_fixture.hpp"
@@ -84,7 +84,7 @@ TEST_F(GameInstallers, EveryRootServiceIsMadeAtStartAndSetUpInBindingOrder) {
       if (atDebug) return;
       atDebug = now();
       darkModeWatch =
-          w.Get<services::DarkModeService>()->onDarkModeStatusChanged.Subscribe([&, now](bool) {
+          w.Get<dark_mode::DarkModeService>()->onDarkModeStatusChanged.Subscribe([&, now](bool) {
             if (!atDarkMode) atDarkMode = now();
           });
     });
@@ -103,17 +103,18 @@ TEST_F(GameInstallers, EveryRootServiceIsMadeAtStartAndSetUpInBindingOrder) {
   auto& c = *world.container;
   ExpectBoundUnder<data::DataProvider, data::IDataProvider>(c);
   ExpectBoundUnder<data::RemoteConfigsDataService, data::IRemoteConfigsDataService>(c);
-  ExpectBoundUnder<services::LevelDataProvider, progress::ILevelDataProvider>(c);
+  ExpectBoundUnder<level_choice::LevelDataProvider, level_choice::ILevelDataProvider>(c);
   ExpectBoundUnder<progress::GameProgressService, progress::IGameProgressService>(c);
   ExpectBoundUnder<progress::LevelProgressService, progress::ILevelProgressService>(c);
-  ExpectBoundUnder<progress::KeyboardLevelModifyService, progress::IKeyboardLevelModifyService>(c);
-  ExpectBoundUnder<progress::UserProgressService, progress::IUserProgressService>(c);
+  ExpectBoundUnder<keyboard_mode::KeyboardLevelModifyService,
+                   keyboard_mode::IKeyboardLevelModifyService>(c);
+  ExpectBoundUnder<user_progress::UserProgressService, user_progress::IUserProgressService>(c);
   ExpectBoundUnder<services::GameAnalyticsService, services::IGameAnalyticsService>(c);
   ExpectBoundUnder<services::GameAdsService, services::IGameAdsService>(c);
   ExpectBoundUnder<services::RateUsService, services::IRateUsService>(c);
   ExpectBoundUnder<debug::GameDebugService, debug::IGameDebugService>(c);
-  ExpectBoundUnder<services::DarkModeService>(c);
-  ExpectBoundUnder<services::RareLevelService, progress::IRareLevelService>(c);
+  ExpectBoundUnder<dark_mode::DarkModeService>(c);
+  ExpectBoundUnder<rare_levels::RareLevelService, rare_levels::IRareLevelService>(c);
   ExpectBoundUnder<services::TimeService>(c);
   // Both the time service and the analytics get the per-frame call.
   auto tickables = c.ResolveAll<platform::di::ITickable>();
@@ -135,10 +136,10 @@ TEST_F(GameInstallers, EveryRootServiceIsMadeAtStartAndSetUpInBindingOrder) {
   // The start-up chain's data step hands the remote records on: the rate-us
   // and rare-level services get theirs, the progress store its boosters.
   world.RunStartupData();
-  EXPECT_TRUE(c.Resolve<services::RareLevelService>()->RareLevelSettings().Enabled);
-  EXPECT_EQ(c.Resolve<services::RareLevelService>()->LevelMap(),
+  EXPECT_TRUE(c.Resolve<rare_levels::RareLevelService>()->RareLevelSettings().Enabled);
+  EXPECT_EQ(c.Resolve<rare_levels::RareLevelService>()->LevelMap(),
             (std::vector<int>{1001, 1002, 1003}));
-  auto user = c.Resolve<progress::IUserProgressService>();
+  auto user = c.Resolve<user_progress::IUserProgressService>();
   user->Init();
   EXPECT_EQ(user->BoostersCount(), 3);
   darkModeWatch->Dispose();
@@ -248,7 +249,7 @@ TEST_F(GameEntry, ANewPlayerLandsInTheGameScreenOnTheTutorial) {
   auto level = world.Get<progress::ILevelProgressService>();
   ASSERT_NE(level->CurrentLevelData(), nullptr);
   EXPECT_EQ(level->CurrentStageIndex(), 1);
-  EXPECT_TRUE(world.Get<progress::KeyboardLevelModifyService>()->IsActive());
+  EXPECT_TRUE(world.Get<keyboard_mode::KeyboardLevelModifyService>()->IsActive());
   EXPECT_EQ(PlayerPrefs::GetInt("last_level_pos"), 1);
   EXPECT_EQ(scene->Resolve<entry::GameEntryPoint>(), scene->Resolve<entry::GameEntryPoint>());
   scene->Dispose();
@@ -257,8 +258,8 @@ TEST_F(GameEntry, ANewPlayerLandsInTheGameScreenOnTheTutorial) {
 TEST_F(GameEntry, APlayerPastTheTutorialLandsInTheLobbyWithTheSavedLevelNumber) {
   {
     GameWorld world;
-    world.Get<progress::IUserProgressService>()->Init();
-    world.Get<progress::IUserProgressService>()->SetLevelIndex(2);
+    world.Get<user_progress::IUserProgressService>()->Init();
+    world.Get<user_progress::IUserProgressService>()->SetLevelIndex(2);
   }
   // Level 2 of the map cannot be played: the level choice moves on to 3.
   GameWorldOptions options;
@@ -268,13 +269,13 @@ TEST_F(GameEntry, APlayerPastTheTutorialLandsInTheLobbyWithTheSavedLevelNumber) 
   world.container->Resolve<data::RemoteConfigsDataService>()->Init();
   world.Get<data::IDataProvider>()->BindData(
       std::make_shared<data::InitialLevelMapData>(data::InitialLevelMapData{{1, 999, 3, 4}}));
-  world.Get<services::LevelDataProvider>()->Init();
+  world.Get<level_choice::LevelDataProvider>()->Init();
   LoadGameScene(world);
 
   EXPECT_EQ(screens->shown, (std::vector<std::string>{"lobby"}));
   EXPECT_EQ(world.firebase->Count("g_start_level"), 0u);
   EXPECT_EQ(world.firebase->Count("app_login"), 1u);
-  EXPECT_EQ(world.Get<progress::IUserProgressService>()->LevelIndex(), 3);
+  EXPECT_EQ(world.Get<user_progress::IUserProgressService>()->LevelIndex(), 3);
   EXPECT_EQ(world.Get<progress::IGameProgressService>()->CurrentLevelID(), 3);
   EXPECT_EQ(PlayerPrefs::GetInt("last_level_pos"), 3);
   scene->Dispose();

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "foundation/data/local_data_manger.hpp"
-#include "game/progress/play_world.hpp"
-#include "game/progress/user_progress_data.hpp"
+#include "game/user_progress/user_progress_data.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/play_world.hpp"
 
 namespace {
 
 using foundation::data::LocalDataManger;
-using game::progress::UserProgressData;
-using game::progress::UserProgressService;
+using game::user_progress::UserProgressData;
+using game::user_progress::UserProgressService;
 using platform::core::LogLevel;
 using play_test::EventLog;
 using play_test::LevelPlan;
@@ -226,7 +226,7 @@ TEST_F(ProgressSequence, StartActualLevelAnnouncesTheSameLevelAgain) {
   Launch();
   int heard = 0;
   auto subscription = world->game->CurrentLevelData().AsObservable().Skip(1).Subscribe(
-      [&](const game::progress::GameLevelPtr&) { ++heard; });
+      [&](const game::level_choice::GameLevelPtr&) { ++heard; });
   world->game->StartActualLevel();
   world->game->StartActualLevel();
   EXPECT_EQ(heard, 2);

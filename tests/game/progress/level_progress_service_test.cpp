@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "foundation/data/local_data_manger.hpp"
-#include "game/progress/play_world.hpp"
-#include "game/progress/user_progress_data.hpp"
+#include "game/user_progress/user_progress_data.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/play_world.hpp"
 
 namespace {
 
 using foundation::data::LocalDataManger;
-using game::progress::UserProgressData;
-using game::progress::UserProgressService;
+using game::user_progress::UserProgressData;
+using game::user_progress::UserProgressService;
 using play_test::EventLog;
 using play_test::LevelPlan;
 using play_test::PlayWorld;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "game/progress/game_progress_service.hpp"
-#include "game/progress/user_progress_service.hpp"
 #include "game/services/i_game_ads_service.hpp"
+#include "game/user_progress/user_progress_service.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/task/task.hpp"
 #include "support/engine_fixture.hpp"
@@ -44,7 +44,7 @@ class GameAds : public testing_support::EngineTest {
 TEST_F(GameAds, BannersAndInterstitialsNeverReachTheAdsService) {
   GameWorld world;
   auto policy = world.Get<IGameAdsService>();
-  world.Get<game::progress::IUserProgressService>()->Init();
+  world.Get<game::user_progress::IUserProgressService>()->Init();
   auto game = world.Get<game::progress::IGameProgressService>();
   game->Init();
   game->StartActualLevel();

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "game/data/settings_records.hpp"
+#include "game/keyboard_mode/keyboard_level_modify_service.hpp"
 #include "game/progress/game_progress_service.hpp"
-#include "game/progress/keyboard_level_modify_service.hpp"
 #include "game/progress/level_progress_service.hpp"
-#include "game/progress/user_progress_service.hpp"
-#include "game/services/rare_level_service.hpp"
+#include "game/rare_levels/rare_level_service.hpp"
 #include "game/services/time_service.hpp"
+#include "game/user_progress/user_progress_service.hpp"
 #include "monetization/analytics/event_params.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "support/engine_fixture.hpp"
@@ -49,9 +49,9 @@ class GameAnalytics : public testing_support::EngineTest {
   // prepares it.
   std::unique_ptr<GameWorld> Start() {
     auto world = std::make_unique<GameWorld>();
-    world->Get<game::progress::IUserProgressService>()->Init();
+    world->Get<game::user_progress::IUserProgressService>()->Init();
     world->Get<game::progress::IGameProgressService>()->Init();
-    world->Get<game::progress::IKeyboardLevelModifyService>()->Init();
+    world->Get<game::keyboard_mode::IKeyboardLevelModifyService>()->Init();
     world->Get<game::progress::ILevelProgressService>()->Init();
     return world;
   }
@@ -98,7 +98,7 @@ TEST_F(GameAnalytics, EveryEventReachesBothSinksWithItsParametersInOrderAndKind)
   engine->App().system_language = "English";
   auto world = Start();
   auto analytics = world->Get<GameAnalyticsService>();
-  auto user = world->Get<game::progress::IUserProgressService>();
+  auto user = world->Get<game::user_progress::IUserProgressService>();
 
   // Level 1 of the map, the tutorial: one mistake on the first step, that
   // step solved, a booster used, 42 s of play.
@@ -237,14 +237,14 @@ TEST_F(GameAnalytics, RareLevelsCarryTheirOwnOrderAndTheClassicModeIsDefault) {
   auto data = world->Get<game::data::IDataProvider>();
   data->BindData(std::make_shared<game::data::InitialGameModeSettings>(
       game::data::InitialGameModeSettings{"classic"}));
-  auto user = world->Get<game::progress::IUserProgressService>();
+  auto user = world->Get<game::user_progress::IUserProgressService>();
   auto game = world->Get<game::progress::IGameProgressService>();
   auto analytics = world->Get<GameAnalyticsService>();
 
   // Level 7, two rare levels done, the third rare level of the list active.
   user->SetLevelIndex(7);
   user->RareLevelSave().NumberOfCompletedRareLevels = 2;
-  world->Get<game::services::RareLevelService>()->ActivateRareLevel(1003);
+  world->Get<game::rare_levels::RareLevelService>()->ActivateRareLevel(1003);
   game->StartActualLevel();
   ASSERT_EQ(game->CurrentLevelID(), 1003);
 
@@ -270,7 +270,7 @@ TEST_F(GameAnalytics, RareLevelsCarryTheirOwnOrderAndTheClassicModeIsDefault) {
   // The mode record is read once and kept; an ordinary level again.
   data->BindData(std::make_shared<game::data::InitialGameModeSettings>(
       game::data::InitialGameModeSettings{"keyboard"}));
-  world->Get<game::services::RareLevelService>()->DeactivateRareLevel();
+  world->Get<game::rare_levels::RareLevelService>()->DeactivateRareLevel();
   game->StartActualLevel();
   analytics->g_start_level("win");
   EXPECT_EQ(*Last(*world).params.Find("mode"), "default");

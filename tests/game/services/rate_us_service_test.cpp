@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/progress/user_progress_service.hpp"
+#include "game/user_progress/user_progress_service.hpp"
 #include "platform/di/container.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/sdk/store_review.hpp"
@@ -21,15 +21,15 @@
 
 namespace {
 using game::data::RateUsPopupSettings;
-using game::progress::BoosterSettings;
-using game::progress::IBoosterSettingsSource;
-using game::progress::IUserProgressService;
-using game::progress::UserProgressService;
 using game::services::IRateUsPopupOpener;
 using game::services::IRateUsService;
 using game::services::RateUsHandler;
 using game::services::RateUsPopupData;
 using game::services::RateUsService;
+using game::user_progress::BoosterSettings;
+using game::user_progress::IBoosterSettingsSource;
+using game::user_progress::IUserProgressService;
+using game::user_progress::UserProgressService;
 using platform::core::LogLevel;
 using platform::prefs::PlayerPrefs;
 using platform::prefs::PreferencesStore;

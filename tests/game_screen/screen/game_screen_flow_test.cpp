@@ -244,7 +244,7 @@ TEST_F(GameScreenFlow, WithoutAnAdsRecordTheScreenFollowsTheRecordsDefaults) {
 
 TEST_F(GameScreenFlow, TheSkipButtonAsksWhetherToSkipTheRareLevelAndSkipsOnYes) {
   auto world = PlayLevel(5, [](platform::di::Container& root) {
-    root.Resolve<game::services::RareLevelService>()->ActivateRareLevel(1001);
+    root.Resolve<game::rare_levels::RareLevelService>()->ActivateRareLevel(1001);
   });
   auto& screen = *world->screen;
   ASSERT_EQ(world->game->CurrentLevelID(), 1001);

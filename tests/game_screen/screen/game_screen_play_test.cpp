@@ -447,7 +447,7 @@ TEST_F(GameScreenPlay, PlayResumedPastTheFirstStepListsTheAnswersBeforeTheStartW
     ScreenWorldOptions options;
     options.levelIndex = 5;
     options.beforeScene = [&c](platform::di::Container& root) {
-      auto user = root.Resolve<game::progress::IUserProgressService>();
+      auto user = root.Resolve<game::user_progress::IUserProgressService>();
       user->UpdateLevelStage(c.stage);
       user->UpdateLevelStep(c.step);
       user->UpdatePlayerHealth(2);

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/progress/user_progress_service.hpp"
+#include "game/user_progress/user_progress_service.hpp"
 #include "game_screen/widgets/popups.hpp"
 #include "support/game_screen/widget_world.hpp"
 
@@ -16,10 +16,10 @@ namespace {
 using game_screen::widgets::BoosterClue;
 using game_screen::widgets::HintPopup;
 
-class Boosters final : public game::progress::IBoosterSettingsSource {
+class Boosters final : public game::user_progress::IBoosterSettingsSource {
  public:
   explicit Boosters(int initial) : initial_(initial) {}
-  game::progress::BoosterSettings GetBoosterSettings() override { return {initial_, 2}; }
+  game::user_progress::BoosterSettings GetBoosterSettings() override { return {initial_, 2}; }
 
  private:
   int initial_;
@@ -38,8 +38,8 @@ class Booster : public WidgetWorld {
   static constexpr const char* kHintGuid = "0b7d2e4f6a8c4e1b9d3f5a7c9e1b3d5f";
 
   void Begin(int boosters, GameLevelPtr shown) {
-    progress =
-        std::make_shared<game::progress::UserProgressService>(std::make_shared<Boosters>(boosters));
+    progress = std::make_shared<game::user_progress::UserProgressService>(
+        std::make_shared<Boosters>(boosters));
     progress->Init();
     level->SetLevel(std::move(shown));
     catalog.RegisterTemplate(
@@ -53,7 +53,7 @@ class Booster : public WidgetWorld {
     foundation::ui_core::ScreenTable table{"Popups", {}};
     table.Add<HintPopup>(kHintGuid);
     foundation::ui_core::BindScreenTable(*container, table);
-    container->BindInstance<game::progress::IUserProgressService>(progress);
+    container->BindInstance<game::user_progress::IUserProgressService>(progress);
     container->BindInstance<game::services::IGameAnalyticsService>(analytics);
     container->BindInstance<game::services::IGameAdsService>(ads);
     Start();
@@ -77,7 +77,7 @@ class Booster : public WidgetWorld {
   bool VideoShown() const { return booster->_iconVideo->ActiveSelf(); }
   float Scale() const { return booster->_rect->LocalScale().x; }
 
-  std::shared_ptr<game::progress::UserProgressService> progress;
+  std::shared_ptr<game::user_progress::UserProgressService> progress;
   std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
   std::shared_ptr<ScriptedAds> ads = std::make_shared<ScriptedAds>();
   std::shared_ptr<BoosterClue> booster;

@@ -73,7 +73,7 @@ TEST_F(EntryBlocker, WaitsFiveSecondsOnTheTutorialOfTheClassicModeAndThreeOtherw
     platform::di::SignalBusInstaller::Install(*container);
     foundation::input::InputCoreInstaller().InstallBindings(*container);
     foundation::ui_core::UICoreInstaller().InstallBindings(*container);
-    container->BindInstance<game::services::DarkModeService>(darkMode);
+    container->BindInstance<game::dark_mode::DarkModeService>(darkMode);
     container->BindInstance<game_screen::widgets::ILocalizedTexts>(texts);
     container->BindInstance<game::progress::ILevelProgressService>(level);
     container->BindInstance<game::progress::IGameProgressService>(game);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/progress/user_progress_service.hpp"
+#include "game/user_progress/user_progress_service.hpp"
 #include "game_screen/widgets/booster_clue.hpp"
 #include "game_screen/widgets/clues_info_setter.hpp"
 #include "game_screen/widgets/game_input_panel.hpp"
@@ -18,9 +18,9 @@ namespace {
 
 using namespace game_screen::widgets;
 
-class FixedBoosters final : public game::progress::IBoosterSettingsSource {
+class FixedBoosters final : public game::user_progress::IBoosterSettingsSource {
  public:
-  game::progress::BoosterSettings GetBoosterSettings() override { return {3, 2}; }
+  game::user_progress::BoosterSettings GetBoosterSettings() override { return {3, 2}; }
 };
 
 class WidgetShots : public WidgetWorld, public testing::WithParamInterface<bool> {
@@ -28,10 +28,10 @@ class WidgetShots : public WidgetWorld, public testing::WithParamInterface<bool>
   WidgetShots() : WidgetWorld(/*render=*/true) {}
   void SetUp() override {
     ASSERT_NE(window, nullptr);
-    progress =
-        std::make_shared<game::progress::UserProgressService>(std::make_shared<FixedBoosters>());
+    progress = std::make_shared<game::user_progress::UserProgressService>(
+        std::make_shared<FixedBoosters>());
     progress->Init();
-    container->BindInstance<game::progress::IUserProgressService>(progress);
+    container->BindInstance<game::user_progress::IUserProgressService>(progress);
     // The booster's services; nothing here presses it.
     container->BindInstance<game::services::IGameAnalyticsService>(
         std::make_shared<RecordingAnalytics>());
@@ -44,7 +44,7 @@ class WidgetShots : public WidgetWorld, public testing::WithParamInterface<bool>
   std::string Name(const std::string& widget) const {
     return widget + (Dark() ? "_dark" : "_light");
   }
-  std::shared_ptr<game::progress::UserProgressService> progress;
+  std::shared_ptr<game::user_progress::UserProgressService> progress;
 };
 
 INSTANTIATE_TEST_SUITE_P(Looks, WidgetShots, testing::Bool(),

@@ -430,4 +430,28 @@ TEST_F(AdsAdapterMediation, SettingsComeFromTheirFile) {
   EXPECT_FLOAT_EQ(content.ServiceSettings().LoadTimeout(), 60.0f);
 }
 
+TEST_F(AdsAdapterMediation, SettingsOfTheWrongKindAreNamedAndKeepTheirDefaults) {
+  auto file = data_dir.Path() / "ads.json";
+  std::ofstream(file) << R"({
+    "_settings": {"_sdk_key": 1234567, "_load_timeout": "soon"},
+    "_rewarded_settings": [],
+    "_banner_settings": {"_element_id": {"_android_id": 31}, "_banner_position": "Middle"}})";
+  auto installer = ApplovinAdsServiceInstaller::Load(file);
+  ASSERT_TRUE(installer.has_value());
+  EXPECT_EQ(installer->ServiceSettings().SDKKey(), "");
+  EXPECT_FLOAT_EQ(installer->ServiceSettings().LoadTimeout(),
+                  ApplovinAdsService::Settings("").LoadTimeout());
+  const std::string type = "ApplovinAdsServiceInstaller: setting ";
+  EXPECT_EQ(log->Messages(LogLevel::Warning),
+            (std::vector<std::string>{
+                type + "\"_settings._sdk_key\" is not a text and keeps its default",
+                type + "\"_settings._load_timeout\" is not a number and keeps its default",
+                type + "\"_rewarded_settings\" is not an object and keeps its default",
+                type + "\"_banner_settings._banner_position\" is not one of Top, Bottom or its "
+                       "number and keeps its default",
+                type + "\"_banner_settings._element_id._android_id\" is not a text and keeps its "
+                       "default"}));
+  EXPECT_FALSE(log->Contains("1234567"));
+}
+
 }  // namespace

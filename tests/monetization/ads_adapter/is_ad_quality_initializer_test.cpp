@@ -73,7 +73,9 @@ TEST_F(AdsAdapterAdQuality, SettingsComeFromTheirFile) {
 
   std::ofstream(file, std::ios::trunc) << R"(["ANDKEY123"])";
   EXPECT_FALSE(ISAdQualityInitializer::Settings::Load(file).has_value());
-  EXPECT_TRUE(log->Contains(platform::core::LogLevel::Warning, "Ad quality settings do not parse"));
+  EXPECT_TRUE(log->Contains(platform::core::LogLevel::Warning,
+                            "ISAdQualityInitializer::Settings: the settings file " + file.string() +
+                                " cannot be used (it holds no JSON object)"));
   EXPECT_EQ(log->AllText().find("ANDKEY123"), std::string::npos);
 
   // The game's own file is there and reads.

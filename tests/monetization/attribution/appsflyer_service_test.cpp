@@ -143,7 +143,9 @@ TEST_F(AttributionAppsflyerService, NoKeyOrIdReachesTheLog) {
 
   std::string all = log->AllText();
   // The road did log: the failed file, the conversion and the event.
-  EXPECT_NE(all.find("Attribution settings do not parse"), std::string::npos);
+  EXPECT_NE(all.find("AppsflyerService::Settings: the settings file " + broken.string() +
+                     " cannot be used (it holds no JSON object)"),
+            std::string::npos);
   EXPECT_NE(all.find("didReceiveConversionData"), std::string::npos);
   EXPECT_NE(all.find("Attribution SDK event app_login"), std::string::npos);
   for (const char* secret :
@@ -165,9 +167,18 @@ TEST_F(AttributionAppsflyerService, SettingsFileFieldsAndFallbacks) {
   EXPECT_FALSE(settings->_is_debugging);
   engine->App().platform = RuntimePlatform::IPhonePlayer;
   EXPECT_EQ(settings->GetKey(), "");
+  // Fields of the wrong kind are named, missing ones are not.
+  EXPECT_EQ(log->Messages(platform::core::LogLevel::Warning),
+            (std::vector<std::string>{
+                "AppsflyerService::Settings: setting \"ios_key\" is not a text and keeps its "
+                "default",
+                "AppsflyerService::Settings: setting \"_is_debugging\" is not true or false and "
+                "keeps its default"}));
 
   EXPECT_FALSE(AppsflyerService::Settings::Load(data_dir.Path() / "missing.json").has_value());
-  EXPECT_TRUE(log->Contains(platform::core::LogLevel::Warning, "Attribution settings not found"));
+  EXPECT_TRUE(log->Contains(platform::core::LogLevel::Warning,
+                            "AppsflyerService::Settings: the settings file " +
+                                (data_dir.Path() / "missing.json").string() + " cannot be used"));
 
   // The game's own file is there and reads.
   EXPECT_TRUE(AppsflyerService::Settings::Load(AppsflyerService::Settings::DefaultFile()));

@@ -1,3 +1,7 @@
+// The backend client against the fake backend: signed bodies, addresses and
+// secrets per build, token requests, offline play, replies over the wire,
+// cancellation and time-outs, the reply record, and the settings.
+
 #include "online/backend/backend_service.hpp"
 
 #include <gmock/gmock.h>
@@ -370,15 +374,19 @@ TEST_F(BackendServiceSettingsTest, MembersOfTheWrongKindAreNamedButNeverShown) {
   EXPECT_FALSE(settings.ForceProd());
   EXPECT_EQ(
       log->Messages(LogLevel::Warning),
-      (std::vector<std::string>{"Setting \"_dev_secret\" is not a text and is ignored",
-                                "Setting \"_force_prod\" is not true or false and is ignored"}));
+      (std::vector<std::string>{
+          "BackendService::Settings: setting \"_dev_secret\" is not a text and keeps its default",
+          "BackendService::Settings: setting \"_force_prod\" is not true or false and keeps its "
+          "default"}));
   EXPECT_FALSE(log->Contains("987654321"));
 }
 
 TEST_F(BackendServiceSettingsTest, UnreadableFileLeavesTheGameOffline) {
   auto settings = BackendService::Settings::Load(data_dir.Path() / "missing.json");
   EXPECT_EQ(settings.ProdServerUri(), "");
-  EXPECT_TRUE(log->Contains(LogLevel::Warning, "Settings file cannot be read: "));
+  EXPECT_TRUE(log->Contains(LogLevel::Warning, "BackendService::Settings: the settings file " +
+                                                   (data_dir.Path() / "missing.json").string() +
+                                                   " cannot be used"));
 }
 
 TEST_F(BackendServiceSettingsTest, InstallerBindsTheClientWithItsOwnSettings) {

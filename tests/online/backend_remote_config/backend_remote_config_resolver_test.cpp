@@ -23,6 +23,7 @@
 #include "online/remote_config/remote_config_fields_installer.hpp"
 #include "online/remote_config/remote_fields_service.hpp"
 #include "online/remote_config/remote_value.hpp"
+#include "platform/core/disk_writer.hpp"
 #include "platform/core/file_io.hpp"
 #include "platform/net/web_request.hpp"
 #include "platform/prefs/player_prefs.hpp"
@@ -549,6 +550,27 @@ TEST_F(BackendRemoteConfigResolverInstallerTest, ShippedStartUpCompletesAtOnceOf
   EXPECT_EQ(FlagsOf(*service), (Flags{true, false, false}));
   EXPECT_EQ(RemoteInt("inter_timeout", 30).Value(), 30);
   EXPECT_EQ(log->Messages(LogLevel::Warning), Lines{kNoConfig});
+  container->Dispose();
+}
+
+// The cache is saved in the same frame as the start-up reads it, so its bytes
+// still wait in the disk writer when it is found unreadable: what is set aside
+// is those bytes, not whatever the disk held before.
+TEST_F(BackendRemoteConfigResolverInstallerTest, UnreadableCacheStillInTheWriterIsSetAside) {
+  foundation::data::LocalDataManger::Save(kCacheName, "[1,2]");
+  auto container = ShippedContainer();
+  auto service = container->Resolve<IRemoteFieldsService>();
+  auto init = service->Init();
+  ASSERT_TRUE(init.IsCompletedSuccessfully());
+  EXPECT_EQ(FlagsOf(*service), (Flags{true, false, false}));
+  EXPECT_FALSE(log->Contains(LogLevel::Error, "Could not set aside"));
+  const fs::path cache = fs::path(engine->App().persistent_data_path) / "remote_config_data.dat";
+  fs::path aside = cache;
+  aside += ".corrupt";
+  EXPECT_FALSE(platform::core::SavedFileExists(cache));
+  ASSERT_TRUE(fs::exists(aside));
+  EXPECT_EQ(foundation::data::DecodeDataFileStream(platform::core::ReadFile(aside)).value_or(""),
+            "[1,2]");
   container->Dispose();
 }
 

@@ -1,3 +1,7 @@
+// The device login against the fake backend: first and later logins, the
+// replies and failures, the country lookup, secrets kept out of the log, the
+// social login, and the settings and installers.
+
 #include "online/login/vortanel_login_service.hpp"
 
 #include <gmock/gmock.h>

@@ -6,7 +6,7 @@
 
 #include "platform/core/content_folder.hpp"
 #include "platform/core/log.hpp"
-#include "support/engine_fixture.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 

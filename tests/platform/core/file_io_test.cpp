@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "support/engine_fixture.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 namespace fs = std::filesystem;

@@ -1,3 +1,7 @@
+// Web requests against a loopback server: statuses, bodies and headers, gzip,
+// time-outs and closed ports, cancellation, the body cap, redirects, and
+// transfers side by side.
+
 #include "platform/net/web_request.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// The SDL renderer on the display-less driver: screenshots of images, text,
+// groups, masks, tinted and turned sprites and labels, glyph and text caches,
+// saved frames, the mouse as the finger, and the headless renderer.
+
 #include "platform/render/sdl_renderer.hpp"
 
 #include <SDL.h>

@@ -1,3 +1,7 @@
+// The UI event system: hit-testing in draw order, groups and canvases, the
+// order of pointer events, click counts, switching it off, buttons, toggles,
+// the input field's caret, and hit-testing only after a change.
+
 #include "platform/ui/event_system.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// Layout groups and fitters: columns and rows, alignment, flexible sizes,
+// cards fitted to their text, hidden children, and rebuilding only what was
+// marked.
+
 #include "platform/ui/layout_group.hpp"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/log.hpp"
-#include "support/engine_fixture.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 using platform::core::LogLevel;

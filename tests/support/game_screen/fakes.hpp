@@ -20,8 +20,8 @@
 
 namespace game_screen_testing {
 
+using game::level_choice::GameLevelPtr;
 using game::levels::LevelType;
-using game::progress::GameLevelPtr;
 using platform::rx::Observable;
 using platform::rx::Subject;
 using platform::rx::Unit;

@@ -29,6 +29,7 @@
 #include "foundation/input/ui_input_switch.hpp"
 #include "foundation/ui_core/screen_resources_resolver.hpp"
 #include "foundation/ui_core/ui_core.hpp"
+#include "game/dark_mode/dark_mode_service.hpp"
 #include "game/data/data_holder.hpp"
 #include "game/data/data_provider.hpp"
 #include "game/data/remote_configs_data_service.hpp"
@@ -37,14 +38,13 @@
 #include "game/entry/game_services_installer.hpp"
 #include "game/entry/project_game_services_installer.hpp"
 #include "game/entry/start_screens.hpp"
+#include "game/level_choice/level_data_provider.hpp"
 #include "game/levels/remote_level.hpp"
 #include "game/progress/game_progress_service.hpp"
-#include "game/progress/i_user_progress_service.hpp"
 #include "game/progress/level_progress_service.hpp"
-#include "game/services/dark_mode_service.hpp"
+#include "game/rare_levels/rare_level_service.hpp"
 #include "game/services/i_game_ads_service.hpp"
-#include "game/services/level_data_provider.hpp"
-#include "game/services/rare_level_service.hpp"
+#include "game/user_progress/i_user_progress_service.hpp"
 #include "game_screen/keyboard/keyboard.hpp"
 #include "game_screen/keyboard/keyboard_template.hpp"
 #include "game_screen/screen/game_screen_keyboard_input.hpp"
@@ -316,13 +316,13 @@ class ScreenWorld {
     // The start-up chain's game-data step.
     root->Resolve<game::data::DataProvider>()->Init();
     root->Resolve<game::data::RemoteConfigsDataService>()->Init();
-    root->Resolve<game::services::LevelDataProvider>()->Init();
+    root->Resolve<game::level_choice::LevelDataProvider>()->Init();
 
     level = root->Resolve<game::progress::ILevelProgressService>();
     game = root->Resolve<game::progress::IGameProgressService>();
-    user = root->Resolve<game::progress::IUserProgressService>();
-    rare = root->Resolve<game::services::RareLevelService>();
-    darkMode = root->Resolve<game::services::DarkModeService>();
+    user = root->Resolve<game::user_progress::IUserProgressService>();
+    rare = root->Resolve<game::rare_levels::RareLevelService>();
+    darkMode = root->Resolve<game::dark_mode::DarkModeService>();
     if (options.levelIndex > 1) {
       user->Init();
       user->SetLevelIndex(options.levelIndex);
@@ -500,9 +500,9 @@ class ScreenWorld {
   std::shared_ptr<platform::di::Container> scene;
   std::shared_ptr<game::progress::ILevelProgressService> level;
   std::shared_ptr<game::progress::IGameProgressService> game;
-  std::shared_ptr<game::progress::IUserProgressService> user;
-  std::shared_ptr<game::services::RareLevelService> rare;
-  std::shared_ptr<game::services::DarkModeService> darkMode;
+  std::shared_ptr<game::user_progress::IUserProgressService> user;
+  std::shared_ptr<game::rare_levels::RareLevelService> rare;
+  std::shared_ptr<game::dark_mode::DarkModeService> darkMode;
   std::shared_ptr<foundation::ui_core::IUiService> ui;
   std::shared_ptr<foundation::input::IUiInputSwitch> inputSwitch;
   std::shared_ptr<GameScreenKeyboardInput> screen;

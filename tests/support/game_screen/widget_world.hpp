@@ -16,12 +16,12 @@
 #include <memory>
 #include <string>
 
+#include "foundation/factories/template_instantiation.hpp"
 #include "foundation/input/input_core_installer.hpp"
 #include "foundation/input/ui_input_switch.hpp"
 #include "foundation/ui_core/ui_core.hpp"
-#include "foundation/utils/template_instantiation.hpp"
+#include "game/dark_mode/dark_mode_service.hpp"
 #include "game/data/data_provider.hpp"
-#include "game/services/dark_mode_service.hpp"
 #include "game/signals/gameplay_signals.hpp"
 #include "game_screen/widgets/localized_texts.hpp"
 #include "game_screen/widgets/look.hpp"
@@ -95,7 +95,7 @@ class WidgetWorld : public testing_support::EngineTest {
     game::signals::DeclareGameplaySignals(*bus);
     foundation::input::InputCoreInstaller().InstallBindings(*container);
     foundation::ui_core::UICoreInstaller().InstallBindings(*container);
-    container->BindInstance<game::services::DarkModeService>(darkMode);
+    container->BindInstance<game::dark_mode::DarkModeService>(darkMode);
     container->BindInstance<game_screen::widgets::ILocalizedTexts>(texts);
     container->BindInstance<game::progress::ILevelProgressService>(level);
     container->BindInstance<game::progress::IGameProgressService>(game);
@@ -127,7 +127,7 @@ class WidgetWorld : public testing_support::EngineTest {
   std::shared_ptr<GameObject> Make(const char* guid) {
     auto handle = catalog.LoadAssetAsync<platform::assets::Template>(guid);
     engine->StepUntil([&] { return handle.IsDone(); }, 10);
-    auto made = foundation::utils::InstantiateTemplate(*container, *handle.Result(), root);
+    auto made = foundation::factories::InstantiateTemplate(*container, *handle.Result(), root);
     handle.Release();
     return made;
   }
@@ -206,8 +206,8 @@ class WidgetWorld : public testing_support::EngineTest {
   std::shared_ptr<const game_screen::widgets::WidgetSprites> sprites;
   std::shared_ptr<platform::di::Container> container;
   std::shared_ptr<platform::di::SignalBus> bus;
-  std::shared_ptr<game::services::DarkModeService> darkMode =
-      std::make_shared<game::services::DarkModeService>();
+  std::shared_ptr<game::dark_mode::DarkModeService> darkMode =
+      std::make_shared<game::dark_mode::DarkModeService>();
   std::shared_ptr<ContentTexts> texts = std::make_shared<ContentTexts>();
   std::shared_ptr<FakeLevelProgress> level = std::make_shared<FakeLevelProgress>();
   std::shared_ptr<FakeGameProgress> game = std::make_shared<FakeGameProgress>();
