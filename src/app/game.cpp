@@ -20,6 +20,7 @@
 #include "game/entry/game_services_installer.hpp"
 #include "game/entry/project_game_services_installer.hpp"
 #include "game_screen/keyboard/keyboard_template.hpp"
+#include "game_screen/screen/game_screen_template.hpp"
 #include "game_screen/widgets/widget_sprites.hpp"
 #include "game_screen/widgets/widget_templates.hpp"
 #include "monetization/ads_adapter/applovin_ads_service_installer.hpp"
@@ -223,6 +224,7 @@ void Game::RegisterTemplates() {
   sprites_ = load.Result();
   game_screen::widgets::RegisterWidgetTemplates(catalog, sprites_);
   game_screen::keyboard::RegisterKeyboardTemplate(catalog, sprites_);
+  game_screen::screen::RegisterGameScreenTemplate(catalog, sprites_);
   shell::screens::RegisterShellTemplates(catalog, sprites_);
   shell::update_prompt::RegisterUpdatePopupTemplate(catalog, sprites_);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/launch_fixture.hpp"
+#include "game_screen/screen/game_screen_keyboard_input.hpp"
 #include "platform/console/debug_console.hpp"
 #include "platform/task/awaiters.hpp"
 #include "shell/screens/lobby_screen.hpp"
@@ -175,7 +176,7 @@ TEST_F(StartupChain, ANewPlayerLandsOnTheGameScreenAfterTheLoginEvent) {
     main_placement |= p.name == "placement" &&
                       p.value == platform::sdk::AnalyticsParameter::Value(std::string("main"));
   EXPECT_TRUE(main_placement);
-  Step(30);
+  EXPECT_TRUE(StepUntil([&] { return Shown<game_screen::screen::GameScreenKeyboardInput>(); }, 60));
   EXPECT_FALSE(Shown<shell::screens::LobbyScreen>());
 }
 
@@ -189,6 +190,7 @@ TEST_F(StartupChain, AReturningPlayerLandsInTheLobby) {
   Launch();
   ASSERT_TRUE(StepUntil([&] { return InGameScene(); }));
   EXPECT_TRUE(StepUntil([&] { return Shown<shell::screens::LobbyScreen>(); }, 60));
+  EXPECT_FALSE(Shown<game_screen::screen::GameScreenKeyboardInput>());
   auto names = EventNames();
   EXPECT_EQ(std::count(names.begin(), names.end(), "g_start_level"), 0);
 }
