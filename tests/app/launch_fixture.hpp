@@ -76,11 +76,12 @@ class LaunchTest : public ::testing::Test {
   }
 
   // Steps frames of 1/60 s until the condition holds, waiting on the network
-  // between frames; false after max_frames.
+  // between frames; false after max_frames. Frames count, not the wall clock:
+  // a frame drawn by the software renderer under the sanitizers is slow.
   bool StepUntil(const std::function<bool()>& condition, int max_frames = 3000) {
     int frames = 0;
-    return platform::net::StepFramesUntil(game->Engine(),
-                                          [&] { return condition() || ++frames > max_frames; }) &&
+    auto done = [&] { return condition() || ++frames > max_frames; };
+    return platform::net::StepFramesUntil(game->Engine(), done, /*max_wall_seconds=*/240) &&
            condition();
   }
   void Step(int frames = 1) {
