@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "app/scene_context.hpp"
-#include "app/stand_ins.hpp"
 #include "foundation/digest/digest.hpp"
 #include "foundation/input/input_core_installer.hpp"
 #include "foundation/snapshot/camera_snapshot.hpp"
@@ -20,6 +19,8 @@
 #include "game/entry/config_assets_installer.hpp"
 #include "game/entry/game_services_installer.hpp"
 #include "game/entry/project_game_services_installer.hpp"
+#include "game_screen/keyboard/keyboard_template.hpp"
+#include "game_screen/screen/game_screen_template.hpp"
 #include "game_screen/widgets/widget_sprites.hpp"
 #include "game_screen/widgets/widget_templates.hpp"
 #include "monetization/ads_adapter/applovin_ads_service_installer.hpp"
@@ -27,6 +28,7 @@
 #include "monetization/analytics/appsflyer_analytics_installer.hpp"
 #include "monetization/analytics/firebase_analytics_installer.hpp"
 #include "monetization/attribution/appsflyer_service_installer.hpp"
+#include "monetization/consent/gdpr_service_installer.hpp"
 #include "online/backend/backend_service_installer.hpp"
 #include "online/backend_remote_config/backend_remote_config_resolver_installer.hpp"
 #include "online/login/vortanel_login_service_installer.hpp"
@@ -50,6 +52,9 @@
 #include "platform/sdk/store_review.hpp"
 #include "platform/ui/screen.hpp"
 #include "shell/localization/vort_localization.hpp"
+#include "shell/screens/consent_popup_look.hpp"
+#include "shell/screens/screen_templates.hpp"
+#include "shell/screens/shell_screens_installer.hpp"
 #include "shell/startup/app_loading_service.hpp"
 #include "shell/startup/preloader_installer.hpp"
 #include "shell/update_prompt/common_popup_mediator.hpp"
@@ -216,9 +221,12 @@ void Game::RegisterTemplates() {
     else
       engine_->RunFrame();
   }
-  auto sprites = load.Result();
-  game_screen::widgets::RegisterWidgetTemplates(catalog, sprites);
-  shell::update_prompt::RegisterUpdatePopupTemplate(catalog, sprites);
+  sprites_ = load.Result();
+  game_screen::widgets::RegisterWidgetTemplates(catalog, sprites_);
+  game_screen::keyboard::RegisterKeyboardTemplate(catalog, sprites_);
+  game_screen::screen::RegisterGameScreenTemplate(catalog, sprites_);
+  shell::screens::RegisterShellTemplates(catalog, sprites_);
+  shell::update_prompt::RegisterUpdatePopupTemplate(catalog, sprites_);
 }
 
 void Game::BuildRoot() {
@@ -241,7 +249,18 @@ void Game::BuildRoot() {
   monetization::analytics::AppsflyerAnalyticsInstaller().InstallBindings(root);
   monetization::attribution::AppsflyerServiceInstaller::FromContent().InstallBindings(root);
   monetization::ads_adapter::ApplovinAdsServiceInstaller::FromContent().InstallBindings(root);
-  root.BindInterfacesTo<SettledConsent>().AsSingle();
+  auto consent_popup = shell::screens::GameGdprPopUpTemplate(sprites_);
+  if (options_.consent_settings) {
+    auto settings = *options_.consent_settings;
+    settings.SetGdprPopUpTemplate(consent_popup);
+    auto popup = monetization::consent::GdprPopUp::Settings::Load(
+                     monetization::consent::GdprPopUp::Settings::DefaultFile())
+                     .value_or(monetization::consent::GdprPopUp::Settings{});
+    monetization::consent::GdprServiceInstaller(std::move(settings), std::move(popup))
+        .InstallBindings(root);
+  } else {
+    monetization::consent::GdprServiceInstaller::FromContent(consent_popup).InstallBindings(root);
+  }
 
   game::entry::ProjectGameServicesInstaller::WithShellServices<
       shell::startup::AppLoadingService, shell::update_prompt::CommonPopupMediator>()
@@ -251,14 +270,12 @@ void Game::BuildRoot() {
       {game::data::RemoteValuesConfig::Load(), game::data::RemoteLevelConfig::Load()})
       .InstallBindings(root);
 
-  // What the shell lends the game.
+  // What the shell lends the game: the screen table and the screens the game
+  // services open, the console and the update prompt's store address.
+  shell::screens::ShellScreensInstaller().InstallBindings(root);
   root.BindInstance(console_);
   root.BindInstance(std::make_shared<shell::update_prompt::UpdatePopupSettings>(
       shell::update_prompt::UpdatePopupSettings::Load()));
-  foundation::ui_core::ScreenTable startup_screens{"StartupScreens", {}};
-  startup_screens.Add<shell::update_prompt::UpdatePopup>(shell::update_prompt::kUpdatePopupGuid);
-  foundation::ui_core::BindScreenTable(root, std::move(startup_screens));
-  root.BindInterfacesTo<LoggedStartScreens>().AsSingle();
 
   if (options_.root_bindings) options_.root_bindings(root);
   root.Start();

@@ -5,8 +5,8 @@
 // The root container gets every root installer in the order the modules are
 // listed (UI core, input switch, state machine, backend client, login,
 // remote configuration resolver and service, analytics core and its two
-// sinks, attribution, the mediation adapter), then the game's services and
-// editor assets, then what the shell lends them. Scene 0 ("Bootstrap") holds
+// sinks, attribution, the mediation adapter, consent), then the game's
+// services and editor assets, then what the shell lends them. Scene 0 ("Bootstrap") holds
 // the start-up chain, the loader overlay and the splash; scene 1 ("Game") the
 // entry point. Each scene has a child container of its own that goes with
 // the scene.
@@ -21,6 +21,8 @@
 #include <optional>
 #include <string>
 
+#include "game_screen/widgets/widget_sprites.hpp"
+#include "monetization/consent/gdpr_service.hpp"
 #include "online/backend/backend_service.hpp"
 #include "online/login/vortanel_login_service.hpp"
 #include "platform/core/engine.hpp"
@@ -65,6 +67,7 @@ struct GameOptions {
   // Settings in place of the content folder's, for a backend on 127.0.0.1.
   std::optional<online::backend::BackendService::Settings> backend_settings;
   std::optional<online::login::VortanelLoginService::Settings> login_settings;
+  std::optional<monetization::consent::GdprService::Settings> consent_settings;
   // Bindings added to the root container after its installers, before it
   // starts.
   std::function<void(platform::di::Container&)> root_bindings;
@@ -119,6 +122,7 @@ class Game {
   std::weak_ptr<platform::di::Container> scene_container_;
   std::shared_ptr<platform::console::DebugConsole> console_;
   shell::startup::loader::LoaderScene loader_;
+  std::shared_ptr<const game_screen::widgets::WidgetSprites> sprites_;
   std::vector<platform::core::DisposablePtr> subscriptions_;
 };
 

@@ -19,15 +19,23 @@
 #include "platform/sdk/analytics_sdk.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/fake_backend.hpp"
+#include "support/loopback_server.hpp"
 
 namespace app_testing {
 
 inline constexpr const char* kGame = "morvassel";
 inline constexpr const char* kSecret = "test-secret";
 
+inline constexpr const char* kConsentPath = "/getconfig/pubvendors";
+
 class LaunchTest : public ::testing::Test {
  protected:
-  LaunchTest() { platform::core::Log::SetConsoleEnabled(false); }
+  LaunchTest() {
+    platform::core::Log::SetConsoleEnabled(false);
+    // The consent region answers from 127.0.0.1: not in the EEA.
+    consent.Reply(kConsentPath, testing_support::LoopbackReply::Json(
+                                    R"({"is_request_in_eea_or_unknown": false})"));
+  }
   ~LaunchTest() override { game.reset(); }
 
   app::GameOptions Options() const {
@@ -36,6 +44,8 @@ class LaunchTest : public ::testing::Test {
     options.manual_clock = true;
     options.data_folder = DataFolder();
     options.splash_times = shell::startup::loader::SplashTimes::Instant();
+    options.consent_settings =
+        monetization::consent::GdprService::Settings(false, consent.Url(kConsentPath), nullptr);
     return options;
   }
   // The options of a run against the fake backend.
@@ -66,11 +76,12 @@ class LaunchTest : public ::testing::Test {
   }
 
   // Steps frames of 1/60 s until the condition holds, waiting on the network
-  // between frames; false after max_frames.
+  // between frames; false after max_frames. Frames count, not the wall clock:
+  // a frame drawn by the software renderer under the sanitizers is slow.
   bool StepUntil(const std::function<bool()>& condition, int max_frames = 3000) {
     int frames = 0;
-    return platform::net::StepFramesUntil(game->Engine(),
-                                          [&] { return condition() || ++frames > max_frames; }) &&
+    auto done = [&] { return condition() || ++frames > max_frames; };
+    return platform::net::StepFramesUntil(game->Engine(), done, /*max_wall_seconds=*/240) &&
            condition();
   }
   void Step(int frames = 1) {
@@ -107,6 +118,7 @@ class LaunchTest : public ::testing::Test {
 
   platform::core::ScopedLogCapture log;
   testing_support::TempDir data_dir;
+  testing_support::LoopbackServer consent;
   std::unique_ptr<testing_support::FakeBackend> backend;
   std::unique_ptr<app::Game> game;
 };

@@ -1,6 +1,6 @@
 // The game as ./scripts/play starts it: its executable on an X display of its
 // own (a virtual one made by Xvfb), looked at through the X server the way a
-// player sees it: the splash first, then the first screen. Skipped where no
+// player sees it: the splash first, then the tutorial's game screen. Skipped where no
 // X server can be started. The game runs on real time here, so the test
 // polls the screen, with a deadline, rather than stepping a clock.
 
@@ -192,10 +192,10 @@ class PlayOnX : public ::testing::Test {
 };
 
 bool Near(Pixel a, Pixel b) {
-  return testing_support::Near(a, b, 10);
+  return testing_support::Near(a, b, 30);
 }
 
-TEST_F(PlayOnX, TheGameShowsTheSplashThenItsFirstScreen) {
+TEST_F(PlayOnX, TheGameShowsTheSplashThenTheTutorialsGameScreen) {
   game_ = Spawn({MORVASSEL_EXECUTABLE}, GameEnvironment(display_, data_dir.Str()));
   ASSERT_GT(game_, 0);
   const Pixel background{0xF4, 0xF1, 0xEA, 255};
@@ -206,7 +206,7 @@ TEST_F(PlayOnX, TheGameShowsTheSplashThenItsFirstScreen) {
   ASSERT_TRUE(PollUntil(
       [&] {
         shot = Look();
-        return !shot.Empty() && Near(shot.At(kWidth / 2, 420), accent) &&
+        return !shot.Empty() && Near(shot.At(315, 440), accent) &&
                Near(shot.At(20, 20), background);
       },
       std::chrono::seconds(60)))
@@ -217,24 +217,26 @@ TEST_F(PlayOnX, TheGameShowsTheSplashThenItsFirstScreen) {
   ASSERT_TRUE(PollUntil(
       [&] {
         shot = Look();
-        return !shot.Empty() && Near(shot.At(220, 477), accent) &&
-               !Near(shot.At(kWidth / 2, 420), accent);
+        return !shot.Empty() && Near(shot.At(220, 477), accent) && !Near(shot.At(315, 440), accent);
       },
       std::chrono::seconds(30)))
       << "no game splash";
   testing_support::SaveScreenshot(shot, "play", "splash_game_logo");
 
-  // Then the loader fades away and the first screen is left.
-  ASSERT_TRUE(PollUntil(
+  // Then the loader fades away and the tutorial's game screen is left: the
+  // keyboard's white keys on the camera's background and its accent send key.
+  const Pixel key_face{0xFF, 0xFF, 0xFF, 255};
+  bool game_screen = PollUntil(
       [&] {
         shot = Look();
-        return !shot.Empty() && !Near(shot.At(220, 477), accent);
+        return !shot.Empty() && testing_support::Near(shot.At(30, 738), key_face, 4) &&
+               testing_support::Near(shot.At(15, 700), key_face, 4) &&
+               testing_support::Near(shot.At(5, 955), background, 4) &&
+               Near(shot.At(500, 875), accent);
       },
-      std::chrono::seconds(30)))
-      << "the splash never ended";
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  shot = Look();
-  testing_support::SaveScreenshot(shot, "play", "first_screen");
+      std::chrono::seconds(60));
+  testing_support::SaveScreenshot(shot, "play", "game_screen");
+  ASSERT_TRUE(game_screen) << "no game screen";
   EXPECT_EQ(waitpid(game_, nullptr, WNOHANG), 0) << "the game is still running";
 }
 

@@ -1,9 +1,13 @@
 #include "shell/screens/shell_screen_openers.hpp"
 
+#include "game_screen/screen/game_screen_keyboard_input.hpp"
 #include "game_screen/widgets/popups.hpp"
+#include "shell/popups/choice_popup.hpp"
 #include "shell/popups/connection_lost_popup.hpp"
 #include "shell/popups/rate_us_popup.hpp"
 #include "shell/screens/lobby_screen.hpp"
+#include "shell/screens/settings_screen.hpp"
+#include "shell/screens/win_screen.hpp"
 
 namespace shell::screens {
 
@@ -12,7 +16,7 @@ std::shared_ptr<ShellScreenOpeners> ShellScreenOpeners::Create(platform::di::Res
 }
 
 void ShellScreenOpeners::ShowGameScreen() {
-  // TODO(game screen): show the game screen by its type once it is built.
+  ui_service_->ShowScreen<game_screen::screen::GameScreenKeyboardInput>(true);
 }
 
 void ShellScreenOpeners::ShowLobbyScreen() {
@@ -29,6 +33,35 @@ void ShellScreenOpeners::ShowConnectionLost() {
 
 void ShellScreenOpeners::HideLosePopup(bool animate) {
   ui_service_->HideScreen<game_screen::widgets::LosePopup>(animate);
+}
+
+namespace {
+
+// Kept out of the members: each holds the UI service for its whole run.
+platform::task::Task<void> ShowWin(std::shared_ptr<foundation::ui_core::IUiService> ui) {
+  auto show = ui->ShowScreenAsync<WinScreen>(true);
+  co_await show;
+}
+
+platform::task::Task<bool> AskSkip(std::shared_ptr<foundation::ui_core::IUiService> ui) {
+  auto ask = popups::ShowChoicePopupAsync<popups::RareLevelSkipPopup>(ui, false);
+  auto answer = co_await ask;
+  co_return answer.choice;
+}
+
+}  // namespace
+
+platform::task::Task<void> ShellScreenOpeners::ShowWinScreenAsync() {
+  return ShowWin(ui_service_);
+}
+
+platform::task::Task<bool> ShellScreenOpeners::AskRareLevelSkipAsync() {
+  return AskSkip(ui_service_);
+}
+
+void ShellScreenOpeners::ShowSettingsScreen(game_screen::widgets::SettingsScreenData data) {
+  ui_service_->ShowScreen<SettingsScreen, SettingsScreenData>(
+      SettingsScreenData{data.showButtonMainMenu, data.showButtonRestart}, true);
 }
 
 }  // namespace shell::screens

@@ -54,9 +54,12 @@ platform::task::Task<void> UpdatePopup::Show(std::shared_ptr<UpdatePopup> self, 
   self->RaiseAboveLoader();
   co_await self->UIScreen::ShowAsync(animate);
   if (!self->IsAlive()) co_return;
-  if (self->buttonClose)
-    self->buttonClose->SetActive(data.reason ==
-                                 CommonPopupMediator::ShowUpdatePopupReason::ShowSoft);
+  bool soft = data.reason == CommonPopupMediator::ShowUpdatePopupReason::ShowSoft;
+  if (self->buttonClose) self->buttonClose->SetActive(soft);
+  if (!soft && self->card && self->card_height_without_close > 0) {
+    auto size = self->card->SizeDelta();
+    self->card->SetSizeDelta({size.x, self->card_height_without_close});
+  }
   self->_onClose = std::move(data.onClose);
   UpdatePopupSaveDataModel model{platform::core::WallNow()};
   platform::prefs::PlayerPrefs::SetString(KeySaveModel, model.ToJson());

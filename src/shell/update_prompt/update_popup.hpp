@@ -13,6 +13,7 @@
 #include <string>
 
 #include "foundation/ui_core/ui_screen_payloaded.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "shell/update_prompt/common_popup_mediator.hpp"
 
 namespace shell::update_prompt {
@@ -50,8 +51,11 @@ class UpdatePopup final
 
   void Inject(platform::di::Resolver& resolver) override;
 
-  // Set by the template.
+  // Set by the template. Without its close button the card takes
+  // card_height_without_close, so no empty band stays where the button was.
   std::shared_ptr<platform::core::GameObject> buttonClose;
+  std::shared_ptr<platform::ui::RectTransform> card;
+  float card_height_without_close = 0;
 
  private:
   // Moves the popup out of the screen container into a root canvas of its

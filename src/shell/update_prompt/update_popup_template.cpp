@@ -115,6 +115,8 @@ platform::assets::Template UpdatePopupTemplate(std::shared_ptr<const WidgetSprit
       if (auto self = weak.lock()) self->Close();
     });
     popup->buttonClose = close->Owner();
+    popup->card = ui::RectOf(card);
+    popup->card_height_without_close = kCardHeight - 160;
     return root;
   });
 }

@@ -286,8 +286,12 @@ TEST_F(UpdatePrompt, TheHardPromptHasNoCloseAndStaysWhateverThePlayerDoes) {
             "{\n  \"Last Date Showed Update Popup\": \"2024-05-01T23:00:00.25+02:00\"\n}");
   auto shot = Shot("hard_prompt");
   auto [cx, cy] = testing_support::CentreOf(close);
-  EXPECT_TRUE(testing_support::Near(shot.At(cx - 180, cy), {255, 255, 255, 255}))
-      << "no close button where the soft prompt has one";
+  // The card closes up over the missing button: its place is the dimmer's.
+  EXPECT_TRUE(testing_support::Near(shot.At(cx - 180, cy), {110, 109, 105, 255}, 8))
+      << "no close button and no empty band where the soft prompt has one";
+  auto [sx, sy] = testing_support::CentreOf(Part("Dimmer/Card/StoreButton"));
+  EXPECT_TRUE(testing_support::Near(shot.At(sx - 180, sy + 60), {255, 255, 255, 255}))
+      << "the card still holds the store button";
 
   testing_support::Tap(*engine, cx, cy);
   testing_support::Tap(*engine, 10, 10);
