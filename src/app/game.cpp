@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "app/scene_context.hpp"
-#include "app/stand_ins.hpp"
 #include "foundation/digest/digest.hpp"
 #include "foundation/input/input_core_installer.hpp"
 #include "foundation/snapshot/camera_snapshot.hpp"
@@ -20,6 +19,7 @@
 #include "game/entry/config_assets_installer.hpp"
 #include "game/entry/game_services_installer.hpp"
 #include "game/entry/project_game_services_installer.hpp"
+#include "game_screen/screen/game_screen_template.hpp"
 #include "game_screen/widgets/widget_sprites.hpp"
 #include "game_screen/widgets/widget_templates.hpp"
 #include "monetization/ads_adapter/applovin_ads_service_installer.hpp"
@@ -27,6 +27,7 @@
 #include "monetization/analytics/appsflyer_analytics_installer.hpp"
 #include "monetization/analytics/firebase_analytics_installer.hpp"
 #include "monetization/attribution/appsflyer_service_installer.hpp"
+#include "monetization/consent/gdpr_service_installer.hpp"
 #include "online/backend/backend_service_installer.hpp"
 #include "online/backend_remote_config/backend_remote_config_resolver_installer.hpp"
 #include "online/login/vortanel_login_service_installer.hpp"
@@ -50,6 +51,9 @@
 #include "platform/sdk/store_review.hpp"
 #include "platform/ui/screen.hpp"
 #include "shell/localization/vort_localization.hpp"
+#include "shell/screens/consent_popup_look.hpp"
+#include "shell/screens/screen_templates.hpp"
+#include "shell/screens/shell_screens_installer.hpp"
 #include "shell/startup/app_loading_service.hpp"
 #include "shell/startup/preloader_installer.hpp"
 #include "shell/update_prompt/common_popup_mediator.hpp"
@@ -217,8 +221,11 @@ void Game::RegisterTemplates() {
       engine_->RunFrame();
   }
   auto sprites = load.Result();
+  sprites_ = sprites;
   game_screen::widgets::RegisterWidgetTemplates(catalog, sprites);
+  game_screen::screen::RegisterGameScreenTemplate(catalog, sprites);
   shell::update_prompt::RegisterUpdatePopupTemplate(catalog, sprites);
+  shell::screens::RegisterShellTemplates(catalog, sprites);
 }
 
 void Game::BuildRoot() {
@@ -241,7 +248,18 @@ void Game::BuildRoot() {
   monetization::analytics::AppsflyerAnalyticsInstaller().InstallBindings(root);
   monetization::attribution::AppsflyerServiceInstaller::FromContent().InstallBindings(root);
   monetization::ads_adapter::ApplovinAdsServiceInstaller::FromContent().InstallBindings(root);
-  root.BindInterfacesTo<SettledConsent>().AsSingle();
+  auto consent_popup = shell::screens::GameGdprPopUpTemplate(sprites_);
+  if (options_.gdpr_settings) {
+    auto settings = *options_.gdpr_settings;
+    settings.SetGdprPopUpTemplate(consent_popup);
+    monetization::consent::GdprServiceInstaller(
+        std::move(settings), monetization::consent::GdprPopUp::Settings::Load(
+                                 monetization::consent::GdprPopUp::Settings::DefaultFile())
+                                 .value_or(monetization::consent::GdprPopUp::Settings{}))
+        .InstallBindings(root);
+  } else {
+    monetization::consent::GdprServiceInstaller::FromContent(consent_popup).InstallBindings(root);
+  }
 
   game::entry::ProjectGameServicesInstaller::WithShellServices<
       shell::startup::AppLoadingService, shell::update_prompt::CommonPopupMediator>()
@@ -255,10 +273,7 @@ void Game::BuildRoot() {
   root.BindInstance(console_);
   root.BindInstance(std::make_shared<shell::update_prompt::UpdatePopupSettings>(
       shell::update_prompt::UpdatePopupSettings::Load()));
-  foundation::ui_core::ScreenTable startup_screens{"StartupScreens", {}};
-  startup_screens.Add<shell::update_prompt::UpdatePopup>(shell::update_prompt::kUpdatePopupGuid);
-  foundation::ui_core::BindScreenTable(root, std::move(startup_screens));
-  root.BindInterfacesTo<LoggedStartScreens>().AsSingle();
+  shell::screens::ShellScreensInstaller().InstallBindings(root);
 
   if (options_.root_bindings) options_.root_bindings(root);
   root.Start();

@@ -5,8 +5,10 @@
 // The root container gets every root installer in the order the modules are
 // listed (UI core, input switch, state machine, backend client, login,
 // remote configuration resolver and service, analytics core and its two
-// sinks, attribution, the mediation adapter), then the game's services and
-// editor assets, then what the shell lends them. Scene 0 ("Bootstrap") holds
+// sinks, attribution, the mediation adapter, consent), then the game's
+// services and editor assets, then what the shell lends them: its screen
+// table and the screens the game services, the entry and the game screen
+// open through their seams. Scene 0 ("Bootstrap") holds
 // the start-up chain, the loader overlay and the splash; scene 1 ("Game") the
 // entry point. Each scene has a child container of its own that goes with
 // the scene.
@@ -21,6 +23,7 @@
 #include <optional>
 #include <string>
 
+#include "monetization/consent/gdpr_service.hpp"
 #include "online/backend/backend_service.hpp"
 #include "online/login/vortanel_login_service.hpp"
 #include "platform/core/engine.hpp"
@@ -41,6 +44,9 @@ namespace platform::console {
 class DebugConsole;
 class ConsoleOverlay;
 }  // namespace platform::console
+namespace game_screen::widgets {
+class WidgetSprites;
+}
 
 namespace app {
 
@@ -65,6 +71,9 @@ struct GameOptions {
   // Settings in place of the content folder's, for a backend on 127.0.0.1.
   std::optional<online::backend::BackendService::Settings> backend_settings;
   std::optional<online::login::VortanelLoginService::Settings> login_settings;
+  // The consent check's settings in place of the content folder's, for a
+  // consent-region endpoint on 127.0.0.1; the popup template is the game's.
+  std::optional<monetization::consent::GdprService::Settings> gdpr_settings;
   // Bindings added to the root container after its installers, before it
   // starts.
   std::function<void(platform::di::Container&)> root_bindings;
@@ -115,6 +124,7 @@ class Game {
   std::unique_ptr<platform::core::Engine> engine_;
   std::unique_ptr<platform::prefs::ScopedPlayerPrefs> prefs_;
   std::unique_ptr<platform::assets::AssetCatalog> catalog_;
+  std::shared_ptr<const game_screen::widgets::WidgetSprites> sprites_;
   std::shared_ptr<platform::di::Container> root_;
   std::weak_ptr<platform::di::Container> scene_container_;
   std::shared_ptr<platform::console::DebugConsole> console_;

@@ -19,6 +19,7 @@
 #include "platform/sdk/analytics_sdk.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/fake_backend.hpp"
+#include "support/loopback_server.hpp"
 
 namespace app_testing {
 
@@ -27,7 +28,11 @@ inline constexpr const char* kSecret = "test-secret";
 
 class LaunchTest : public ::testing::Test {
  protected:
-  LaunchTest() { platform::core::Log::SetConsoleEnabled(false); }
+  LaunchTest() {
+    platform::core::Log::SetConsoleEnabled(false);
+    consent.Reply(kConsentPath, testing_support::LoopbackReply::Json(
+                                    R"({"is_request_in_eea_or_unknown":false})"));
+  }
   ~LaunchTest() override { game.reset(); }
 
   app::GameOptions Options() const {
@@ -36,6 +41,11 @@ class LaunchTest : public ::testing::Test {
     options.manual_clock = true;
     options.data_folder = DataFolder();
     options.splash_times = shell::startup::loader::SplashTimes::Instant();
+    // The consent-region endpoint on 127.0.0.1 finds the device outside the
+    // region: consent settles without the popup and without the outside
+    // network.
+    options.gdpr_settings =
+        monetization::consent::GdprService::Settings(false, consent.Url(kConsentPath), nullptr);
     return options;
   }
   // The options of a run against the fake backend.
@@ -105,7 +115,10 @@ class LaunchTest : public ::testing::Test {
     return names;
   }
 
+  static constexpr const char* kConsentPath = "/getconfig/pubvendors";
+
   platform::core::ScopedLogCapture log;
+  testing_support::LoopbackServer consent;
   testing_support::TempDir data_dir;
   std::unique_ptr<testing_support::FakeBackend> backend;
   std::unique_ptr<app::Game> game;

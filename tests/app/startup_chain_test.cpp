@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "app/launch_fixture.hpp"
-#include "app/stand_ins.hpp"
+#include "game_screen/screen/game_screen_keyboard_input.hpp"
 #include "platform/console/debug_console.hpp"
 #include "platform/task/awaiters.hpp"
+#include "shell/screens/lobby_screen.hpp"
 #include "shell/startup/app_loading_service.hpp"
 #include "shell/startup/preloader.hpp"
 
@@ -34,13 +35,7 @@ class ConsentAFrameLater final : public monetization::consent::IGdprService {
   }
 };
 
-class StartupChain : public LaunchTest {
- protected:
-  std::shared_ptr<app::LoggedStartScreens> StartScreens() {
-    return std::dynamic_pointer_cast<app::LoggedStartScreens>(
-        game->Root().Resolve<game::entry::IStartScreens>());
-  }
-};
+class StartupChain : public LaunchTest {};
 
 TEST_F(StartupChain, RunsTheStepsInOrderEachAFreshObjectDroppedWhenTheNextBegins) {
   auto options = Options();
@@ -181,8 +176,9 @@ TEST_F(StartupChain, ANewPlayerLandsOnTheGameScreenAfterTheLoginEvent) {
     main_placement |= p.name == "placement" &&
                       p.value == platform::sdk::AnalyticsParameter::Value(std::string("main"));
   EXPECT_TRUE(main_placement);
-  EXPECT_EQ(StartScreens()->gameScreenShows, 1);
-  EXPECT_EQ(StartScreens()->lobbyShows, 0);
+  Step(30);
+  EXPECT_TRUE(Shown<game_screen::screen::GameScreenKeyboardInput>());
+  EXPECT_FALSE(Shown<shell::screens::LobbyScreen>());
 }
 
 TEST_F(StartupChain, AReturningPlayerLandsInTheLobby) {
@@ -194,9 +190,9 @@ TEST_F(StartupChain, AReturningPlayerLandsInTheLobby) {
 
   Launch();
   ASSERT_TRUE(StepUntil([&] { return InGameScene(); }));
-  Step();
-  EXPECT_EQ(StartScreens()->lobbyShows, 1);
-  EXPECT_EQ(StartScreens()->gameScreenShows, 0);
+  Step(30);
+  EXPECT_TRUE(Shown<shell::screens::LobbyScreen>());
+  EXPECT_FALSE(Shown<game_screen::screen::GameScreenKeyboardInput>());
   auto names = EventNames();
   EXPECT_EQ(std::count(names.begin(), names.end(), "g_start_level"), 0);
 }

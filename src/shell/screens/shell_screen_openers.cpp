@@ -1,9 +1,13 @@
 #include "shell/screens/shell_screen_openers.hpp"
 
+#include "game_screen/screen/game_screen_keyboard_input.hpp"
 #include "game_screen/widgets/popups.hpp"
+#include "shell/popups/choice_popup.hpp"
 #include "shell/popups/connection_lost_popup.hpp"
 #include "shell/popups/rate_us_popup.hpp"
 #include "shell/screens/lobby_screen.hpp"
+#include "shell/screens/settings_screen.hpp"
+#include "shell/screens/win_screen.hpp"
 
 namespace shell::screens {
 
@@ -12,7 +16,7 @@ std::shared_ptr<ShellScreenOpeners> ShellScreenOpeners::Create(platform::di::Res
 }
 
 void ShellScreenOpeners::ShowGameScreen() {
-  // TODO(game screen): show the game screen by its type once it is built.
+  ui_service_->ShowScreen<game_screen::screen::GameScreenKeyboardInput>(true);
 }
 
 void ShellScreenOpeners::ShowLobbyScreen() {
@@ -29,6 +33,31 @@ void ShellScreenOpeners::ShowConnectionLost() {
 
 void ShellScreenOpeners::HideLosePopup(bool animate) {
   ui_service_->HideScreen<game_screen::widgets::LosePopup>(animate);
+}
+
+platform::task::Task<void> ShellScreenOpeners::ShowWinScreenAsync() {
+  return ShowWinScreen(ui_service_);
+}
+
+platform::task::Task<void> ShellScreenOpeners::ShowWinScreen(
+    std::shared_ptr<foundation::ui_core::IUiService> ui_service) {
+  auto show = ui_service->ShowScreenAsync<WinScreen>(true);
+  co_await show;
+}
+
+platform::task::Task<bool> ShellScreenOpeners::AskRareLevelSkipAsync() {
+  return AskRareLevelSkip(ui_service_);
+}
+
+platform::task::Task<bool> ShellScreenOpeners::AskRareLevelSkip(
+    std::shared_ptr<foundation::ui_core::IUiService> ui_service) {
+  auto ask = popups::ShowChoicePopupAsync<popups::RareLevelSkipPopup>(std::move(ui_service), false);
+  auto answer = co_await ask;
+  co_return answer.choice;
+}
+
+void ShellScreenOpeners::ShowSettingsScreen(game_screen::widgets::SettingsScreenData data) {
+  ui_service_->ShowScreen<SettingsScreen, SettingsScreenData>(data, true);
 }
 
 }  // namespace shell::screens

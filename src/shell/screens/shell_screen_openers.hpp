@@ -1,7 +1,8 @@
 #pragma once
-// What the game services and the game entry ask of the shell's screens, over
-// the UI service by screen type: the first screen of the game, the rate-us
-// popup, the connection-lost notice and hiding the lose popup.
+// What the game services, the game entry and the game screen ask of the
+// shell's screens, over the UI service by screen type: the first screen of the
+// game, the rate-us popup, the connection-lost notice, hiding the lose popup,
+// the win screen, the rare-level skip question and the settings.
 
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "game/progress/i_lose_popup_closer.hpp"
 #include "game/services/connection_lost_notifier.hpp"
 #include "game/services/rate_us_popup_opener.hpp"
+#include "game_screen/widgets/popups.hpp"
 #include "platform/di/container.hpp"
 
 namespace shell::screens {
@@ -17,12 +19,14 @@ namespace shell::screens {
 class ShellScreenOpeners final : public game::entry::IStartScreens,
                                  public game::services::IRateUsPopupOpener,
                                  public game::services::IConnectionLostNotifier,
-                                 public game::progress::ILosePopupCloser {
+                                 public game::progress::ILosePopupCloser,
+                                 public game_screen::widgets::IShellScreens {
  public:
   using Interfaces =
       platform::di::Interfaces<game::entry::IStartScreens, game::services::IRateUsPopupOpener,
                                game::services::IConnectionLostNotifier,
-                               game::progress::ILosePopupCloser>;
+                               game::progress::ILosePopupCloser,
+                               game_screen::widgets::IShellScreens>;
 
   static std::shared_ptr<ShellScreenOpeners> Create(platform::di::Resolver& resolver);
   explicit ShellScreenOpeners(std::shared_ptr<foundation::ui_core::IUiService> uiService)
@@ -33,8 +37,17 @@ class ShellScreenOpeners final : public game::entry::IStartScreens,
   void ShowRateUsPopup(game::services::RateUsPopupData data) override;
   void ShowConnectionLost() override;
   void HideLosePopup(bool animate) override;
+  platform::task::Task<void> ShowWinScreenAsync() override;
+  platform::task::Task<bool> AskRareLevelSkipAsync() override;
+  void ShowSettingsScreen(game_screen::widgets::SettingsScreenData data) override;
 
  private:
+  // The coroutines hold the UI service, not the openers.
+  static platform::task::Task<void> ShowWinScreen(
+      std::shared_ptr<foundation::ui_core::IUiService> ui_service);
+  static platform::task::Task<bool> AskRareLevelSkip(
+      std::shared_ptr<foundation::ui_core::IUiService> ui_service);
+
   std::shared_ptr<foundation::ui_core::IUiService> ui_service_;
 };
 

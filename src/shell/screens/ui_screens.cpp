@@ -1,5 +1,6 @@
 #include "shell/screens/ui_screens.hpp"
 
+#include "game_screen/screen/game_screen_keyboard_input.hpp"
 #include "game_screen/widgets/popups.hpp"
 #include "shell/popups/choice_popup.hpp"
 #include "shell/popups/connection_lost_popup.hpp"
@@ -9,12 +10,14 @@
 #include "shell/screens/lobby_screen.hpp"
 #include "shell/screens/settings_screen.hpp"
 #include "shell/screens/win_screen.hpp"
+#include "shell/update_prompt/update_popup.hpp"
 
 foundation::ui_core::ScreenTable UIScreens::_ui_screens_info() {
   using namespace shell::popups;
   using namespace shell::screens;
   foundation::ui_core::ScreenTable table{"UIScreens", {}};
   table.Add<LobbyScreen>("194f6de2dca24f045b6e33817988f8b7")
+      .Add<shell::update_prompt::UpdatePopup>("03fb6d2f886765145a3684f389eab900")
       .Add<game_screen::widgets::LosePopup>("e65b467b47f33224095cdabf92a1c3ed")
       .Add<DeleteDataPopup>("c91207f963cd738459b5f4fe16f5cbf8")
       .Add<DeleteDataConfirmPopup>("1c47aa414a91b434b8b0cb6e3a21e7ae")
@@ -23,6 +26,7 @@ foundation::ui_core::ScreenTable UIScreens::_ui_screens_info() {
       .Add<WinScreen>("26895675b5023d248ad51030fe38f45a")
       .Add<SettingsScreen>("1b9ef48590483b84c981414650392247")
       .Add<RateUsPopup>("70a124990720be0468deb5d67444c585")
+      .Add<game_screen::screen::GameScreenKeyboardInput>("fe0b0c948d32b48efadcc6eb7864d153")
       .Add<RareLevelPopup>("59a7f26471cbc470b9180c44fb18bf38")
       .Add<RareLevelCancelPopup>("8c811993c2d7e49ec93e2ee9ef73bde2")
       .Add<RareLevelSkipPopup>("ca960847094054ce692826200f8238d7")

@@ -28,7 +28,7 @@
 #include "platform/sdk/messaging_sdk.hpp"
 #include "platform/sdk/social_sdk.hpp"
 #include "shell/startup/app_loading_service.hpp"
-#include "shell/startup/consent_placeholder.hpp"
+#include "monetization/consent/i_gdpr_service.hpp"
 #include "shell/startup/preloader.hpp"
 #include "shell/startup/states/base_loading_transition_state.hpp"
 #include "shell/update_prompt/common_popup_mediator.hpp"
