@@ -14,6 +14,7 @@
 #include "game/progress/game_progress_service.hpp"
 #include "game/services/i_game_ads_service.hpp"
 #include "game/services/i_game_analytics_service.hpp"
+#include "game_screen/widgets/popups.hpp"
 #include "monetization/consent/gdpr_pop_up.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/ui/label.hpp"
@@ -22,10 +23,8 @@
 
 namespace shell::screens {
 
-struct SettingsScreenData {
-  bool showButtonMainMenu = false;
-  bool showButtonRestart = false;
-};
+// The payload, as the game screen declares it.
+using SettingsScreenData = game_screen::widgets::SettingsScreenData;
 
 class SettingsScreen : public foundation::ui_core::UiScreenPayloaded<SettingsScreenData> {
  public:

@@ -60,8 +60,7 @@ platform::task::Task<bool> ShellScreenOpeners::AskRareLevelSkipAsync() {
 }
 
 void ShellScreenOpeners::ShowSettingsScreen(game_screen::widgets::SettingsScreenData data) {
-  ui_service_->ShowScreen<SettingsScreen, SettingsScreenData>(
-      SettingsScreenData{data.showButtonMainMenu, data.showButtonRestart}, true);
+  ui_service_->ShowScreen<SettingsScreen, SettingsScreenData>(data, true);
 }
 
 }  // namespace shell::screens

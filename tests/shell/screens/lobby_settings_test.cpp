@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game_screen/screen/game_screen_keyboard_input.hpp"
 #include "platform/sdk/advertising_id.hpp"
 #include "shell/popups/delete_data_popups.hpp"
 #include "shell/screens/lobby_screen.hpp"
@@ -54,6 +55,7 @@ TEST_F(ShellLobby, PlayOrContinueFollowsTheLevelsProgressAndGoesToTheGame) {
     Settle();
     EXPECT_FALSE(Shown<LobbyScreen>());
     EXPECT_FALSE(lobby->IsAlive());
+    EXPECT_TRUE(Shown<game_screen::screen::GameScreenKeyboardInput>());
   }
 }
 

@@ -11,6 +11,7 @@
 #include "game/rare_levels/rare_level_service.hpp"
 #include "game_screen/widgets/popups.hpp"
 #include "monetization/consent/gdpr_service.hpp"
+#include "platform/core/random.hpp"
 #include "shell/popups/choice_popup.hpp"
 #include "shell/popups/connection_lost_popup.hpp"
 #include "shell/popups/delete_data_popups.hpp"
@@ -152,7 +153,8 @@ TEST_F(ShellScreenshots, TheLobbyAndTheSettingsPagesInBothLooks) {
 
 TEST_F(ShellScreenshots, ThePlayActionsCloseUpWhenTheSettingsHideThem) {
   if (!window) GTEST_SKIP();
-  auto settings = Show<SettingsScreen>(SettingsScreenData{});
+  auto settings = Show<SettingsScreen>(
+      SettingsScreenData{.showButtonMainMenu = false, .showButtonRestart = false});
   auto shot = Shot("SettingsScreen_from_lobby_light");
   // The dark-mode row moves up into the first row's place.
   auto dark = BoxOf(settings->_darkModeButton);
@@ -256,6 +258,8 @@ TEST_F(ShellScreenshots, TheWinScreenInBothLooks) {
       SCOPED_TRACE(std::string(c.name) + " " + LookName(dark));
       SetDark(dark);
       const auto& palette = PaletteOf(dark);
+      // The same confetti in every run.
+      platform::core::Random::InitState(7);
       user->SetLevelIndex(c.level);
       game->StartActualLevel();
       game->WinLevel();
@@ -271,11 +275,11 @@ TEST_F(ShellScreenshots, TheWinScreenInBothLooks) {
       EXPECT_TRUE(Near(At(shot, next.left + 60, next.CentreY()), palette.accent));
       EXPECT_GT(next.top, 1300);
       if (!win->IsBrainLevel()) {
+        // Most of the card's top strip shows its face between the confetti.
         auto card = BoxOf(Find(win->Owner(), "ClueView"));
-        // Falling confetti may cover a few of these pixels; most show the card.
-        EXPECT_GT(CountNear(shot, card.left + 20, card.top + 20, card.left + 100, card.top + 100,
+        EXPECT_GT(CountNear(shot, card.left + 20, card.top + 10, card.left + 220, card.top + 30,
                             palette.card, 12),
-                  1000);
+                  700);
         EXPECT_GT(card.top, title.bottom);
       }
       win->Hide(false);

@@ -26,6 +26,7 @@
 #include "game/progress/level_progress_service.hpp"
 #include "game/services/i_game_ads_service.hpp"
 #include "game/user_progress/i_user_progress_service.hpp"
+#include "game_screen/screen/game_screen_template.hpp"
 #include "game_screen/widgets/look.hpp"
 #include "game_screen/widgets/widget_sprites.hpp"
 #include "game_screen/widgets/widget_templates.hpp"
@@ -96,6 +97,7 @@ class ShellWorld : public testing_support::EngineTest {
     engine->StepUntil([&] { return load.IsCompleted(); }, 20);
     sprites = load.Result();
     game_screen::widgets::RegisterWidgetTemplates(catalog, sprites);
+    game_screen::screen::RegisterGameScreenTemplate(catalog, sprites);
     shell::screens::RegisterShellTemplates(catalog, sprites);
   }
   ~ShellWorld() override {
