@@ -354,6 +354,53 @@ def icon_arrow(colour, pointing):
     return draw
 
 
+def icon_chevron(colour):
+    """A chevron pointing left: the settings pages' way back."""
+    def draw():
+        c = Canvas(ICON, ICON)
+        u = frame(c)
+        c.fill(capsule(u(62), u(18), u(32), u(50), u(8)), colour)
+        c.fill(capsule(u(32), u(50), u(62), u(82), u(8)), colour)
+        return c
+    return draw
+
+
+def icon_moon(colour):
+    """A crescent moon: the dark-mode switch."""
+    def draw():
+        c = Canvas(ICON, ICON)
+        u = frame(c)
+        c.fill(subtract(circle(u(48), u(52), u(36)), circle(u(66), u(38), u(30))), colour)
+        return c
+    return draw
+
+
+def rays(size, count):
+    """The win screen's burst: wedges from the centre that fade towards the edge."""
+    def draw():
+        c = Canvas(size, size)
+        h = size / 2.0
+        half_width = math.pi / count / 2.0
+        for k in range(count):
+            a = 2.0 * math.pi * k / count
+            points = [(h, h)]
+            for side in (-1, 1):
+                t = a + side * half_width
+                points.append((h + h * math.cos(t), h + h * math.sin(t)))
+            wedge = polygon([points[0], points[1], points[2]])
+            c.fill(subtract(wedge, circle(h, h, h * 0.12)), rgb('FFFFFF', 0.9))
+        # The wedges fade out towards the rim.
+        for i in range(size * size):
+            x, y = i % size + 0.5, i // size + 0.5
+            fade = max(0.0, 1.0 - (math.hypot(x - h, y - h) / h) ** 2)
+            c.r[i] *= fade
+            c.g[i] *= fade
+            c.b[i] *= fade
+            c.a[i] *= fade
+        return c
+    return draw
+
+
 def tangent_point(px, py, cx, cy, r, side):
     """Where a line from (px, py) touches the circle, on the left (-1) or right (+1) side."""
     dx, dy = cx - px, cy - py
@@ -449,6 +496,9 @@ SPRITES['revert'] = icon_revert(WHITE)
 SPRITES['checkmark'] = icon_checkmark(WHITE)
 SPRITES['arrow_left'] = icon_arrow(WHITE, 'left')
 SPRITES['arrow_right'] = icon_arrow(WHITE, 'right')
+SPRITES['chevron'] = icon_chevron(WHITE)
+SPRITES['moon'] = icon_moon(WHITE)
+SPRITES['rays'] = rays(512, 16)
 
 
 def main(names):

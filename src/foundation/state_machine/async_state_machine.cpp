@@ -107,6 +107,10 @@ void AsyncStateMachine::Dispose() {
   _states_info.clear();
   _queued.clear();
   if (_cancellation_token) _cancellation_token->Dispose();
+  // The states may hold the services that hold this machine.
+  _current_state.reset();
+  _current_transition_state.reset();
+  _prev_state.reset();
 }
 
 }  // namespace foundation::state_machine

@@ -54,6 +54,7 @@ void ProjectGameServicesInstaller::InstallBindings(Container& container) {
 
   container.BindInterfacesTo<DataCacheBoosterSettings>().AsSingle();
 
+  if (_bindAppLoadingService) _bindAppLoadingService(container);
   BindEager<data::DataProvider>(container);
   container.BindInterfacesAndSelfTo<data::RemoteConfigsDataService>()
       .FromMethod(&MakeRemoteConfigsDataService)
@@ -68,6 +69,7 @@ void ProjectGameServicesInstaller::InstallBindings(Container& container) {
   BindEager<services::GameAdsService>(container);
   BindEager<services::RateUsService>(container);
   BindEager<debug::GameDebugService>(container);
+  if (_bindCommonPopupMediator) _bindCommonPopupMediator(container);
   BindEager<dark_mode::DarkModeService>(container);
   BindEager<rare_levels::RareLevelService>(container);
   BindEager<services::TimeService>(container);

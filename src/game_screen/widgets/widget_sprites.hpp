@@ -23,9 +23,9 @@ class WidgetSprites {
   // Sprites in a light and a dark picture each ("card" is "card_light" and "card_dark").
   static constexpr std::string_view kPairs[] = {"card", "key", "heart", "video", "bulb", "hand"};
   // White masks that the screens tint.
-  static constexpr std::string_view kMasks[] = {"pill",   "glow",      "ring",       "dot",
-                                                "gear",   "back",      "skip",       "send",
-                                                "revert", "checkmark", "arrow_left", "arrow_right"};
+  static constexpr std::string_view kMasks[] = {
+      "pill",   "glow",      "ring",       "dot",         "gear",    "back", "skip", "send",
+      "revert", "checkmark", "arrow_left", "arrow_right", "chevron", "moon", "rays"};
 
   // Every sprite of the list, through the current asset catalogue; a missing picture is logged
   // and left out, and its images are drawn as plain colour.

@@ -4,6 +4,7 @@
 #include "platform/core/engine.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
@@ -14,6 +15,16 @@
 namespace platform::core {
 namespace {
 Engine* g_current = nullptr;
+}
+
+bool IsWebAddress(std::string_view url) {
+  auto starts_with_scheme = [url](std::string_view scheme) {
+    if (url.size() <= scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+  };
+  return starts_with_scheme("https://") || starts_with_scheme("http://");
 }
 
 std::string DefaultPersistentDataPath() {
@@ -218,6 +229,13 @@ void Engine::Quit() {
 }
 
 void Engine::OpenUrl(const std::string& url) {
+  // The address may come from settings or a remote answer; only a web page
+  // goes on to the desktop's opener, never a local file or another program's
+  // scheme.
+  if (!IsWebAddress(url)) {
+    Log::Warning("Not opening an address that is not an http or https page: " + url);
+    return;
+  }
   if (app_.open_url) app_.open_url(url);
 }
 

@@ -256,9 +256,15 @@ class Application {
  public:
   static ApplicationInfo& Info() { return Engine::Current().App(); }
   static const std::string& persistentDataPath() { return Info().persistent_data_path; }
+  // Opens an http or https address in the system browser; any other address
+  // is refused with a warning.
   static void OpenURL(const std::string& url) { Engine::Current().OpenUrl(url); }
   static void Quit() { Engine::Current().Quit(); }
 };
+
+// Whether the address is an http or https page with something after the
+// scheme; the scheme may be in any case.
+bool IsWebAddress(std::string_view url);
 
 // The game's own folder under $XDG_DATA_HOME (or ~/.local/share).
 std::string DefaultPersistentDataPath();

@@ -117,6 +117,25 @@ const std::vector<LocalizationKeys::PlaceAndId>& LocalizationKeys::UsedByCode() 
       {K::SettingsScreen, K::AdsPersonalizationOFF},
       {K::SettingsScreen, K::AdsUpdateDescriptionAndroid},
       {K::SettingsScreen, K::AdsUpdateDescriptionIOS},
+      // What the shell's screen and popup templates show beyond the catalogue.
+      {"lobby_screen", "title"},
+      {"lobby_screen", "tagline"},
+      {K::SettingsScreen, "button_dark_mode"},
+      {"lose_popup", "description"},
+      {"hint_popup", "header"},
+      {"hint_popup", "button_ok"},
+      {"rare_level_popup", "header"},
+      {"rare_level_popup", "description"},
+      {"rare_level_popup", "button_yes"},
+      {"rare_level_popup", "button_no"},
+      {"rare_level_cancel_popup", "header"},
+      {"rare_level_cancel_popup", "description"},
+      {"rare_level_cancel_popup", "button_no"},
+      {"rare_level_cancel_popup", "button_yes"},
+      {"rare_level_skip_popup", "header"},
+      {"rare_level_skip_popup", "description"},
+      {"rare_level_skip_popup", "button_yes"},
+      {"rare_level_skip_popup", "button_no"},
   };
   return keys;
 }

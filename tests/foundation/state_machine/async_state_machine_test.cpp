@@ -331,6 +331,36 @@ TEST_F(StateMachineTest, TeardownStopsARunningTransitionAndLaterDispatches) {
   EXPECT_EQ(journal->lines.size(), 1u);
 }
 
+// A state that holds the dispatcher of its own machine, as a scene's services do.
+class HoldingTarget : public BaseGameState<StartTrigger> {
+ public:
+  static std::shared_ptr<HoldingTarget> Create(platform::di::Resolver& r) {
+    auto s = std::make_shared<HoldingTarget>();
+    s->dispatcher = r.Resolve<IStateTriggerDispatcher>();
+    return s;
+  }
+  void Enter() override {}
+  std::shared_ptr<IStateTriggerDispatcher> dispatcher;
+};
+
+TEST_F(StateMachineTest, DisposalLetsGoOfTheStatesSoNothingKeepsTheMachine) {
+  auto child = root->CreateChild();
+  StateExtension::BindStateTrigger<StartTrigger>(*child)
+      ->ThruState<A>(StateCreationType::AsNew)
+      .ToState<HoldingTarget>(StateCreationType::AsNew);
+  std::weak_ptr<IAsyncStateMachine> machine = child->Resolve<IAsyncStateMachine>();
+  child->Resolve<IStateTriggerDispatcher>()->Dispatch<StartTrigger>();
+  auto concrete = std::dynamic_pointer_cast<AsyncStateMachine>(machine.lock());
+  ASSERT_TRUE(concrete && concrete->CurrentState());
+  std::weak_ptr<IBaseState> target = concrete->CurrentState();
+  concrete.reset();
+
+  child->Dispose();
+  child.reset();
+  EXPECT_TRUE(target.expired());
+  EXPECT_TRUE(machine.expired());
+}
+
 TEST_F(StateMachineTest, InstallingTwiceOrBindingATriggerTwiceFails) {
   try {
     AsyncStateMachineInstaller().InstallBindings(*root);

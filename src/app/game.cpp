@@ -1,0 +1,326 @@
+#include "app/game.hpp"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "app/scene_context.hpp"
+#include "app/stand_ins.hpp"
+#include "foundation/digest/digest.hpp"
+#include "foundation/input/input_core_installer.hpp"
+#include "foundation/snapshot/camera_snapshot.hpp"
+#include "foundation/state_machine/async_state_machine_installer.hpp"
+#include "foundation/ui_core/screen_resources_resolver.hpp"
+#include "foundation/ui_core/ui_core_installer.hpp"
+#include "game/data/remote_level_config.hpp"
+#include "game/data/remote_values_config.hpp"
+#include "game/entry/config_assets_installer.hpp"
+#include "game/entry/game_services_installer.hpp"
+#include "game/entry/project_game_services_installer.hpp"
+#include "game_screen/widgets/widget_sprites.hpp"
+#include "game_screen/widgets/widget_templates.hpp"
+#include "monetization/ads_adapter/applovin_ads_service_installer.hpp"
+#include "monetization/analytics/analytics_service_installer.hpp"
+#include "monetization/analytics/appsflyer_analytics_installer.hpp"
+#include "monetization/analytics/firebase_analytics_installer.hpp"
+#include "monetization/attribution/appsflyer_service_installer.hpp"
+#include "online/backend/backend_service_installer.hpp"
+#include "online/backend_remote_config/backend_remote_config_resolver_installer.hpp"
+#include "online/login/vortanel_login_service_installer.hpp"
+#include "online/remote_config/remote_config_fields_installer.hpp"
+#include "platform/assets/asset_catalog.hpp"
+#include "platform/console/console_overlay.hpp"
+#include "platform/console/debug_console.hpp"
+#include "platform/core/content_folder.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/random.hpp"
+#include "platform/prefs/player_prefs.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/window.hpp"
+#include "platform/sdk/ad_quality_sdk.hpp"
+#include "platform/sdk/analytics_sdk.hpp"
+#include "platform/sdk/attribution_sdk.hpp"
+#include "platform/sdk/header_bidding_sdk.hpp"
+#include "platform/sdk/mediation_sdk.hpp"
+#include "platform/sdk/messaging_sdk.hpp"
+#include "platform/sdk/social_sdk.hpp"
+#include "platform/sdk/store_review.hpp"
+#include "platform/ui/screen.hpp"
+#include "shell/localization/vort_localization.hpp"
+#include "shell/startup/app_loading_service.hpp"
+#include "shell/startup/preloader_installer.hpp"
+#include "shell/update_prompt/common_popup_mediator.hpp"
+#include "shell/update_prompt/update_popup.hpp"
+#include "shell/update_prompt/update_popup_template.hpp"
+
+namespace app {
+namespace {
+
+using platform::core::Log;
+namespace fs = std::filesystem;
+
+// Whether SDL would open its window on a real display. Without one SDL falls
+// back to its off-screen driver, whose invisible window draws in software on
+// every core; the game says so and stops instead.
+bool HasDisplay(std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = std::string("No display to open the game window on: ") + SDL_GetError();
+    return false;
+  }
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  bool chosen = asked && *asked;
+  if ((driver == "offscreen" || driver == "dummy") && !chosen) {
+    if (error)
+      *error =
+          "No display to open the game window on: DISPLAY and WAYLAND_DISPLAY are unset or "
+          "cannot be reached";
+    return false;
+  }
+  return true;
+}
+
+// One id per machine and game, stable across runs: the system's machine id
+// digested with the game's identifier. A machine without one gets an id for
+// the run.
+std::string DeviceUniqueIdentifier(const std::string& identifier) {
+  std::ifstream in("/etc/machine-id");
+  std::string machine;
+  std::getline(in, machine);
+  if (machine.empty()) return platform::core::NewRandomGuid();
+  auto digest = foundation::digest::ComputeDigest(foundation::digest::DigestKind::Sha1,
+                                                  machine + "/" + identifier);
+  return foundation::digest::ToHex(digest, false);
+}
+
+// Web addresses go to the system's browser; anything else is refused.
+void OpenWebAddress(const std::string& url) {
+  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+    Log::Warning("Only web addresses are opened");
+    return;
+  }
+  if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("Cannot open: ") + SDL_GetError());
+}
+
+void ResetSdkStandIns() {
+  using namespace platform::sdk;
+  AnalyticsSdk::Instance().Reset();
+  AttributionSdk::Instance().Reset();
+  MediationSdk::Instance().Reset();
+  AdQualitySdk::Instance().Reset();
+  HeaderBiddingSdk::Instance().Reset();
+  StoreReviewSdk::Instance().Reset();
+  SocialSdk::Instance().Reset();
+  MessagingSdk::Instance().Reset();
+}
+
+}  // namespace
+
+std::unique_ptr<Game> BuildGame(GameOptions options, std::string* error) {
+  std::unique_ptr<Game> game(new Game());
+  game->options_ = std::move(options);
+  const GameOptions& o = game->options_;
+
+  if (o.display == Display::Window && !HasDisplay(error)) return nullptr;
+  if (o.display != Display::Headless) {
+    platform::render::WindowOptions window_options;
+    if (o.display == Display::SoftwareWindow) {
+      setenv("SDL_VIDEODRIVER", "dummy", 1);
+      setenv("SDL_RENDER_DRIVER", "software", 1);
+      window_options.hidden = true;
+      window_options.vsync = false;
+    }
+    std::string reason;
+    game->window_ = platform::render::Window::Open(window_options, &reason);
+    if (!game->window_) {
+      if (error) *error = reason;
+      return nullptr;
+    }
+  }
+
+  platform::core::EngineOptions engine_options;
+  engine_options.real_time = !o.manual_clock;
+  game->engine_ = std::make_unique<platform::core::Engine>(engine_options);
+  auto& app = game->engine_->App();
+  game->data_folder_ =
+      o.data_folder.empty() ? fs::path(platform::core::DefaultPersistentDataPath()) : o.data_folder;
+  std::error_code made;
+  fs::create_directories(game->data_folder_, made);
+  if (made) {
+    if (error) *error = "The data folder cannot be made: " + made.message();
+    return nullptr;
+  }
+  app.persistent_data_path = game->data_folder_.string();
+  app.device_unique_identifier = DeviceUniqueIdentifier(app.identifier);
+  if (game->window_) app.open_url = &OpenWebAddress;
+
+  try {
+    game->prefs_ = std::make_unique<platform::prefs::ScopedPlayerPrefs>(game->data_folder_);
+  } catch (const std::exception& failure) {
+    if (error) *error = std::string("The preferences cannot be read: ") + failure.what();
+    return nullptr;
+  }
+  game->prefs_->Store().SaveOnQuit(*game->engine_);
+  game->catalog_ =
+      std::make_unique<platform::assets::AssetCatalog>(platform::core::ContentFolder());
+  game->RegisterTemplates();
+
+  if (game->window_) {
+    game->window_->SyncScreen();
+    game->subscriptions_.push_back(
+        platform::render::AttachToFrameLoop(*game->engine_, game->window_->Renderer()));
+    foundation::snapshot::CameraExtensions::UseSnapshotRenderer(
+        std::make_shared<foundation::snapshot::SdlSnapshotRenderer>(game->window_->Renderer()));
+  } else {
+    platform::ui::Screen::SetSize(540, 960);
+    game->subscriptions_.push_back(platform::render::AttachToFrameLoop(
+        *game->engine_, std::make_shared<platform::render::HeadlessRenderer>()));
+  }
+
+  game->console_ = std::make_shared<platform::console::DebugConsole>();
+  game->BuildRoot();
+
+  if (game->window_) {
+    // F12 opens the debug console over every screen; a held key's repeats are
+    // not presses of their own.
+    std::weak_ptr<platform::console::ConsoleOverlay> overlay =
+        platform::console::ConsoleOverlay::Create(game->console_);
+    game->subscriptions_.push_back(
+        game->window_->OnKeyDown().Subscribe([overlay](const platform::render::KeyPress& key) {
+          if (auto o = overlay.lock(); o && !key.repeat) o->HandleKey(key.name);
+        }));
+  }
+
+  auto* self = game.get();
+  game->engine_->RegisterScene(Game::kBootstrapScene, Game::kBootstrapSceneName,
+                               [self] { self->BuildBootstrapScene(); });
+  game->engine_->RegisterScene(Game::kGameScene, Game::kGameSceneName,
+                               [self] { self->BuildGameScene(); });
+  game->engine_->LoadSceneNow(Game::kBootstrapScene);
+  return game;
+}
+
+void Game::RegisterTemplates() {
+  auto& catalog = *catalog_;
+  game_screen::widgets::RegisterPictureSprites(catalog);
+  // The sprites load through the catalogue, which finishes loads on later
+  // frames; no scene exists yet, so those frames run nothing else.
+  auto load = game_screen::widgets::WidgetSprites::LoadAsync();
+  while (!load.IsCompleted()) {
+    if (engine_->Manual())
+      engine_->StepFrame();
+    else
+      engine_->RunFrame();
+  }
+  auto sprites = load.Result();
+  game_screen::widgets::RegisterWidgetTemplates(catalog, sprites);
+  shell::update_prompt::RegisterUpdatePopupTemplate(catalog, sprites);
+}
+
+void Game::BuildRoot() {
+  root_ = platform::di::Container::CreateRoot();
+  auto& root = *root_;
+
+  foundation::ui_core::UICoreInstaller().InstallBindings(root);
+  foundation::input::InputCoreInstaller().InstallBindings(root);
+  foundation::state_machine::AsyncStateMachineInstaller().InstallBindings(root);
+  (options_.backend_settings ? online::backend::BackendServiceInstaller(*options_.backend_settings)
+                             : online::backend::BackendServiceInstaller())
+      .InstallBindings(root);
+  (options_.login_settings ? online::login::VortanelLoginServiceInstaller(*options_.login_settings)
+                           : online::login::VortanelLoginServiceInstaller())
+      .InstallBindings(root);
+  online::backend_remote_config::BackendRemoteConfigResolverInstaller().InstallBindings(root);
+  online::remote_config::RemoteConfigFieldsInstaller().InstallBindings(root);
+  monetization::analytics::AnalyticsServiceInstaller().InstallBindings(root);
+  monetization::analytics::FirebaseAnalyticsInstaller().InstallBindings(root);
+  monetization::analytics::AppsflyerAnalyticsInstaller().InstallBindings(root);
+  monetization::attribution::AppsflyerServiceInstaller::FromContent().InstallBindings(root);
+  monetization::ads_adapter::ApplovinAdsServiceInstaller::FromContent().InstallBindings(root);
+  root.BindInterfacesTo<SettledConsent>().AsSingle();
+
+  game::entry::ProjectGameServicesInstaller::WithShellServices<
+      shell::startup::AppLoadingService, shell::update_prompt::CommonPopupMediator>()
+      .InstallBindings(root);
+  game::entry::ConfigAssetsInstaller(
+      shell::localization::VortLocalization::LoadFromContent(),
+      {game::data::RemoteValuesConfig::Load(), game::data::RemoteLevelConfig::Load()})
+      .InstallBindings(root);
+
+  // What the shell lends the game.
+  root.BindInstance(console_);
+  root.BindInstance(std::make_shared<shell::update_prompt::UpdatePopupSettings>(
+      shell::update_prompt::UpdatePopupSettings::Load()));
+  foundation::ui_core::ScreenTable startup_screens{"StartupScreens", {}};
+  startup_screens.Add<shell::update_prompt::UpdatePopup>(shell::update_prompt::kUpdatePopupGuid);
+  foundation::ui_core::BindScreenTable(root, std::move(startup_screens));
+  root.BindInterfacesTo<LoggedStartScreens>().AsSingle();
+
+  if (options_.root_bindings) options_.root_bindings(root);
+  root.Start();
+}
+
+void Game::BuildBootstrapScene() {
+  auto context = SceneContext::Create(root_);
+  auto& container = *context->Container();
+  scene_container_ = context->Container();
+  shell::startup::PreloaderInstaller().InstallBindings(container);
+  if (options_.scene_bindings) options_.scene_bindings(kBootstrapScene, container);
+  loader_ = shell::startup::loader::BuildLoaderScene(container, options_.splash_times);
+  container.Start();
+}
+
+void Game::BuildGameScene() {
+  loader_.splash.reset();
+  loader_.controller.reset();
+  auto context = SceneContext::Create(root_);
+  auto& container = *context->Container();
+  scene_container_ = context->Container();
+  game::entry::GameServicesInstaller().InstallBindings(container);
+  if (options_.scene_bindings) options_.scene_bindings(kGameScene, container);
+  container.Start();
+}
+
+std::shared_ptr<platform::di::Container> Game::SceneContainer() const {
+  auto container = scene_container_.lock();
+  return container && !container->IsDisposed() ? container : nullptr;
+}
+
+void Game::RunFrame() {
+  if (window_) window_->PumpEvents(*engine_);
+  if (engine_->Manual())
+    engine_->StepFrame();
+  else
+    engine_->RunFrame();
+}
+
+int Game::Run() {
+  while (!engine_->App().quit_requested) RunFrame();
+  return 0;
+}
+
+platform::render::Screenshot Game::Capture() {
+  if (!window_) return {};
+  return window_->Renderer()->Capture();
+}
+
+Game::~Game() {
+  if (window_) foundation::snapshot::CameraExtensions::UseSnapshotRenderer(nullptr);
+  for (auto& subscription : subscriptions_) subscription->Dispose();
+  subscriptions_.clear();
+  loader_ = {};
+  if (root_) root_->Dispose();
+  root_.reset();
+  engine_.reset();
+  catalog_.reset();
+  shell::localization::VortLocalization::ForgetInstance();
+  prefs_.reset();
+  ResetSdkStandIns();
+  window_.reset();
+}
+
+}  // namespace app

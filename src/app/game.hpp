@@ -1,0 +1,130 @@
+#pragma once
+// The composition root: one function that builds the whole game on the frame
+// loop, the window (or none) and the desktop stand-ins of the phone SDKs.
+//
+// The root container gets every root installer in the order the modules are
+// listed (UI core, input switch, state machine, backend client, login,
+// remote configuration resolver and service, analytics core and its two
+// sinks, attribution, the mediation adapter), then the game's services and
+// editor assets, then what the shell lends them. Scene 0 ("Bootstrap") holds
+// the start-up chain, the loader overlay and the splash; scene 1 ("Game") the
+// entry point. Each scene has a child container of its own that goes with
+// the scene.
+//
+// The executable builds it with the defaults; tests and benchmarks build it
+// with options (manual clock, headless or software renderer, data folder,
+// splash times, settings pointing at a loopback backend).
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "online/backend/backend_service.hpp"
+#include "online/login/vortanel_login_service.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/di/container.hpp"
+#include "platform/render/screenshot.hpp"
+#include "shell/startup/loader/loader_scene.hpp"
+
+namespace platform::render {
+class Window;
+}
+namespace platform::prefs {
+class ScopedPlayerPrefs;
+}
+namespace platform::assets {
+class AssetCatalog;
+}
+namespace platform::console {
+class DebugConsole;
+class ConsoleOverlay;
+}  // namespace platform::console
+
+namespace app {
+
+enum class Display {
+  // A window on the desktop's display; no display is an error.
+  Window,
+  // A hidden window drawn by the software renderer without a display, whose
+  // frames can be read back.
+  SoftwareWindow,
+  // Nothing is drawn.
+  Headless,
+};
+
+struct GameOptions {
+  Display display = Display::Window;
+  // The frame loop's clock is stepped by hand (Engine::StepFrame).
+  bool manual_clock = false;
+  // The persistent data folder; empty for the game's own folder under
+  // $XDG_DATA_HOME (or ~/.local/share).
+  std::filesystem::path data_folder;
+  shell::startup::loader::SplashTimes splash_times;
+  // Settings in place of the content folder's, for a backend on 127.0.0.1.
+  std::optional<online::backend::BackendService::Settings> backend_settings;
+  std::optional<online::login::VortanelLoginService::Settings> login_settings;
+  // Bindings added to the root container after its installers, before it
+  // starts.
+  std::function<void(platform::di::Container&)> root_bindings;
+  // Bindings added to a scene's container (build index 0 or 1) after its
+  // installer, before it starts; they stand in for root services there.
+  std::function<void(int, platform::di::Container&)> scene_bindings;
+};
+
+class Game {
+ public:
+  static constexpr int kBootstrapScene = 0;
+  static constexpr int kGameScene = 1;
+  static constexpr const char* kBootstrapSceneName = "Bootstrap";
+  static constexpr const char* kGameSceneName = "Game";
+
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  platform::core::Engine& Engine() { return *engine_; }
+  platform::di::Container& Root() { return *root_; }
+  // The container of the scene that is loaded now; null between scenes.
+  std::shared_ptr<platform::di::Container> SceneContainer() const;
+  const std::shared_ptr<platform::console::DebugConsole>& Console() const { return console_; }
+  const std::filesystem::path& DataFolder() const { return data_folder_; }
+  // The first scene's objects; they are gone once the game scene is loaded.
+  const shell::startup::loader::LoaderScene& Loader() const { return loader_; }
+
+  // One frame: the window's events, then the frame loop, which paces itself.
+  void RunFrame();
+  // Frames until the player quits; the process's exit code.
+  int Run();
+  // The frame as it stands, read back from the software window; empty
+  // without one.
+  platform::render::Screenshot Capture();
+
+ private:
+  friend std::unique_ptr<Game> BuildGame(GameOptions options, std::string* error);
+  Game() = default;
+  void RegisterTemplates();
+  void BuildRoot();
+  void BuildBootstrapScene();
+  void BuildGameScene();
+
+  GameOptions options_;
+  std::filesystem::path data_folder_;
+  std::unique_ptr<platform::render::Window> window_;
+  std::unique_ptr<platform::core::Engine> engine_;
+  std::unique_ptr<platform::prefs::ScopedPlayerPrefs> prefs_;
+  std::unique_ptr<platform::assets::AssetCatalog> catalog_;
+  std::shared_ptr<platform::di::Container> root_;
+  std::weak_ptr<platform::di::Container> scene_container_;
+  std::shared_ptr<platform::console::DebugConsole> console_;
+  shell::startup::loader::LoaderScene loader_;
+  std::vector<platform::core::DisposablePtr> subscriptions_;
+};
+
+// Builds the whole game and loads its first scene. Null, with the reason in
+// error, when it cannot: no display for the window, or a data folder that
+// cannot be made.
+std::unique_ptr<Game> BuildGame(GameOptions options, std::string* error = nullptr);
+
+}  // namespace app
