@@ -272,7 +272,10 @@ TEST_F(ShellScreenshots, TheWinScreenInBothLooks) {
       EXPECT_GT(next.top, 1300);
       if (!win->IsBrainLevel()) {
         auto card = BoxOf(Find(win->Owner(), "ClueView"));
-        EXPECT_TRUE(Near(At(shot, card.left + 30, card.top + 30), palette.card, 12));
+        // Falling confetti may cover a few of these pixels; most show the card.
+        EXPECT_GT(CountNear(shot, card.left + 20, card.top + 20, card.left + 100, card.top + 100,
+                            palette.card, 12),
+                  1000);
         EXPECT_GT(card.top, title.bottom);
       }
       win->Hide(false);
