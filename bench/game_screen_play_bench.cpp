@@ -137,6 +137,27 @@ void KeyPresses(benchmark::State& state, Drawing drawing) {
   hook->Dispose();
 }
 
+// A key press as far as the game takes it before the frame's layout and drawing: the key's
+// signal, the keyboard mode, the screen's insertion or deletion and the field shown.
+void BM_GameScreenKeyPressJudged(benchmark::State& state) {
+  Run run(false);
+  if (!run.world) {
+    state.SkipWithError(run.error.c_str());
+    return;
+  }
+  auto& world = *run.world;
+  auto letter = world.Key('W')->Owner();
+  auto backspace = world.screen->_keyboard->backspaceButton->Owner();
+  world.TypeWord("WA");
+  for (auto _ : state) {
+    Press(letter);
+    Press(backspace);
+  }
+  if (world.FieldText() != "WA") state.SkipWithError("a key press was lost");
+  state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_GameScreenKeyPressJudged);
+
 // The game's own work for a key press: judging, the field, the frame's layout and the draw list;
 // the renderer draws nothing.
 void BM_GameScreenKeyPressHeadless(benchmark::State& state) {
