@@ -7,28 +7,17 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
-#include <memory>
-#include <sstream>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/game.hpp"
-#include "foundation/input/ui_input_switch.hpp"
-#include "foundation/ui_core/i_ui_service.hpp"
-#include "game_screen/screen/game_screen_keyboard_input.hpp"
-#include "platform/core/content_folder.hpp"
 #include "platform/core/log.hpp"
-#include "platform/ui/event_system.hpp"
-#include "platform/ui/rect_transform.hpp"
-#include "platform/ui/screen.hpp"
 #include "shell/screens/win_screen.hpp"
+#include "support/app/game_player.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
-
-using game_screen::screen::GameScreenKeyboardInput;
 
 // Kibibytes of a line of /proc/self/status ("VmHWM:   123456 kB").
 double StatusKib(const std::string& field) {
@@ -39,75 +28,30 @@ double StatusKib(const std::string& field) {
   return 0;
 }
 
-std::vector<std::string> TutorialAnswers() {
-  std::ifstream in(platform::core::ContentFolder() / "levels" / "level_data.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::vector<std::string> answers;
-  auto document = nlohmann::json::parse(text.str());
-  for (const auto& entry : document["data"]["levels"][0]["levels"]) {
-    if (entry["level"]["orderNum"] != 1) continue;
-    for (const auto& stage : entry["level"]["stages"])
-      for (const auto& step : stage["stage"])
-        if (step["clueNumber"].get<int>() > 0) answers.push_back(step["answer"]);
-  }
-  return answers;
-}
-
-class Player {
- public:
-  explicit Player(app::Game& game) : game_(game) {}
-
-  std::shared_ptr<GameScreenKeyboardInput> Screen() const {
-    auto ui = game_.Root().Resolve<foundation::ui_core::IUiService>();
-    auto* shown = ui->ShownScreens().Find(typeid(GameScreenKeyboardInput));
-    return shown ? std::dynamic_pointer_cast<GameScreenKeyboardInput>(*shown) : nullptr;
-  }
-  bool InputOn() const {
-    auto input = std::dynamic_pointer_cast<foundation::input::UiInputSwitch>(
-        game_.Root().Resolve<foundation::input::IUiInputSwitch>());
-    return input->Owner()->GetComponent<platform::ui::EventSystem>()->Enabled();
-  }
-  bool StepUntil(const std::function<bool()>& condition, int frames = 2000) {
-    return game_.Engine().StepUntil(condition, frames);
-  }
-  void Tap(const std::shared_ptr<platform::core::GameObject>& object) {
-    auto rect = platform::ui::RectOf(object);
-    auto local = rect->GetRect();
-    auto p = rect->TransformPoint({local.x + local.width / 2, local.y + local.height / 2});
-    auto& pointer = game_.Engine().Pointer();
-    pointer.position = {p.x, static_cast<float>(platform::ui::Screen::Height()) - p.y};
-    game_.Engine().StepFrame();
-    pointer.primary_down = true;
-    game_.Engine().StepFrame();
-    pointer.primary_down = false;
-    game_.Engine().StepFrame();
-  }
-  // The tutorial level, every answer typed on its lit key and sent.
-  bool PlayTutorial(const std::vector<std::string>& answers) {
-    if (!StepUntil([&] { return Screen() && !game_.Loader().overlay->IsAlive(); })) return false;
-    for (const auto& answer : answers) {
-      for (char letter : answer) {
-        std::shared_ptr<game_screen::keyboard::KeyboardCharButton> key;
-        for (const auto& k : Screen()->_keyboard->keyboardButtons)
-          if (k->Character() == letter) key = k;
-        if (!key || !StepUntil([&] { return key->blueLight->ActiveSelf() && InputOn(); }))
-          return false;
-        Tap(key->Owner());
-      }
-      Tap(Screen()->_inputPanel->Owner()->Find("SendButton"));
+// The tutorial level, every answer typed on its lit key and sent, to the win
+// screen.
+bool PlayTutorial(app::Game& game, const std::vector<std::string>& answers) {
+  testing_support::GamePlayer player(game);
+  auto until = [&](const std::function<bool()>& condition) {
+    return game.Engine().StepUntil(condition, 2000);
+  };
+  if (!until([&] { return player.GameScreen() && !game.Loader().overlay->IsAlive(); }))
+    return false;
+  for (const auto& answer : answers) {
+    for (char letter : answer) {
+      auto key = player.Key(letter);
+      if (!key || !until([&] { return key->blueLight->ActiveSelf() && player.InputOn(); }))
+        return false;
+      player.Tap(key->Owner());
     }
-    auto ui = game_.Root().Resolve<foundation::ui_core::IUiService>();
-    return StepUntil([&] { return ui->IsScreenShown<shell::screens::WinScreen>(); });
+    player.Tap(player.SendButton());
   }
-
- private:
-  app::Game& game_;
-};
+  return until([&] { return player.ShownScreen<shell::screens::WinScreen>() != nullptr; });
+}
 
 void BM_PlayTutorialPeakResident(benchmark::State& state) {
   platform::core::Log::SetConsoleEnabled(false);
-  auto answers = TutorialAnswers();
+  auto answers = testing_support::TutorialAnswers();
   double before = StatusKib("VmRSS");
   for (auto _ : state) {
     testing_support::TempDir folder("morvassel-bench");
@@ -121,7 +65,7 @@ void BM_PlayTutorialPeakResident(benchmark::State& state) {
     options.consent_settings = monetization::consent::GdprService::Settings(
         false, "http://127.0.0.1:9/getconfig/pubvendors", nullptr);
     auto game = app::BuildGame(options);
-    if (!game || !Player(*game).PlayTutorial(answers)) {
+    if (!game || !PlayTutorial(*game, answers)) {
       state.SkipWithError("the tutorial could not be played");
       return;
     }

@@ -7,25 +7,19 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/launch_fixture.hpp"
-#include "foundation/input/ui_input_switch.hpp"
 #include "game/progress/game_progress_service.hpp"
 #include "game/user_progress/i_user_progress_service.hpp"
 #include "game_screen/screen/game_screen_keyboard_input.hpp"
 #include "game_screen/widgets/level_header.hpp"
-#include "platform/core/content_folder.hpp"
-#include "platform/ui/event_system.hpp"
 #include "shell/popups/rare_level_popup.hpp"
 #include "shell/screens/lobby_screen.hpp"
 #include "shell/screens/win_screen.hpp"
+#include "support/app/game_player.hpp"
 #include "support/screenshots.hpp"
 #include "support/ui_probe.hpp"
 
@@ -40,23 +34,6 @@ constexpr Pixel kBackground{0xF4, 0xF1, 0xEA, 255};
 constexpr Pixel kCard{0xFF, 0xFF, 0xFF, 255};
 constexpr Pixel kAccent{0x1C, 0x73, 0xFF, 255};
 
-// The answers of the first level's play steps, in order, as the shipped
-// levels hold them (the first stage's lone step is the start word).
-std::vector<std::string> TutorialAnswers() {
-  std::ifstream in(platform::core::ContentFolder() / "levels" / "level_data.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  auto levels = nlohmann::json::parse(text.str())["data"]["levels"][0]["levels"];
-  std::vector<std::string> answers;
-  for (const auto& entry : levels) {
-    if (entry["level"]["orderNum"] != 1) continue;
-    for (const auto& stage : entry["level"]["stages"])
-      for (const auto& step : stage["stage"])
-        if (step["clueNumber"].get<int>() > 0) answers.push_back(step["answer"]);
-  }
-  return answers;
-}
-
 class EndToEnd : public LaunchTest {
  protected:
   platform::render::Screenshot Shot(const std::string& name) {
@@ -66,14 +43,10 @@ class EndToEnd : public LaunchTest {
   }
   template <class TScreen>
   std::shared_ptr<TScreen> ShownScreen() {
-    auto ui = game->Root().Resolve<foundation::ui_core::IUiService>();
-    auto* shown = ui->ShownScreens().Find(typeid(TScreen));
-    return shown ? std::dynamic_pointer_cast<TScreen>(*shown) : nullptr;
+    return testing_support::GamePlayer(*game).ShownScreen<TScreen>();
   }
   std::shared_ptr<game_screen::keyboard::KeyboardCharButton> Key(char letter) {
-    for (const auto& key : ShownScreen<GameScreenKeyboardInput>()->_keyboard->keyboardButtons)
-      if (key->Character() == letter) return key;
-    return nullptr;
+    return testing_support::GamePlayer(*game).Key(letter);
   }
   void Tap(const std::shared_ptr<platform::core::GameObject>& object) {
     testing_support::TapOn(game->Engine(), object);
@@ -87,11 +60,7 @@ class EndToEnd : public LaunchTest {
                       ->GetComponentInChildren<game_screen::widgets::LevelInfoSetterKeyboard>();
     return header ? header->_levelCounter->Text() : std::string();
   }
-  bool InputOn() {
-    auto input = std::dynamic_pointer_cast<foundation::input::UiInputSwitch>(
-        game->Root().Resolve<foundation::input::IUiInputSwitch>());
-    return input->Owner()->GetComponent<platform::ui::EventSystem>()->Enabled();
-  }
+  bool InputOn() { return testing_support::GamePlayer(*game).InputOn(); }
   // The loader has gone and the game screen takes touches.
   bool GameScreenUp() {
     auto screen = ShownScreen<GameScreenKeyboardInput>();
@@ -101,7 +70,7 @@ class EndToEnd : public LaunchTest {
 };
 
 TEST_F(EndToEnd, ThePlayerWinsTheTutorialGoesOnQuitsAndComesBackToTheLobby) {
-  auto answers = TutorialAnswers();
+  auto answers = testing_support::TutorialAnswers();
   ASSERT_EQ(answers.size(), 8u);
   auto options = Options();
   options.display = app::Display::SoftwareWindow;
@@ -139,7 +108,7 @@ TEST_F(EndToEnd, ThePlayerWinsTheTutorialGoesOnQuitsAndComesBackToTheLobby) {
       }
     }
     EXPECT_EQ(ShownScreen<GameScreenKeyboardInput>()->_inputField->Text(), answers[step]);
-    auto send = ShownScreen<GameScreenKeyboardInput>()->_inputPanel->Owner()->Find("SendButton");
+    auto send = testing_support::GamePlayer(*game).SendButton();
     ASSERT_TRUE(send);
     Tap(send);
   }
