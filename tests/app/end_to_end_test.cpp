@@ -25,14 +25,12 @@
 
 namespace {
 
+using app_testing::kAccent;
+using app_testing::kBackground;
+using app_testing::kCard;
 using app_testing::LaunchTest;
 using game_screen::screen::GameScreenKeyboardInput;
-using platform::render::Pixel;
 using testing_support::Near;
-
-constexpr Pixel kBackground{0xF4, 0xF1, 0xEA, 255};
-constexpr Pixel kCard{0xFF, 0xFF, 0xFF, 255};
-constexpr Pixel kAccent{0x1C, 0x73, 0xFF, 255};
 
 class EndToEnd : public LaunchTest {
  protected:

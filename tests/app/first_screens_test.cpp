@@ -18,14 +18,12 @@
 
 namespace {
 
+using app_testing::kAccent;
+using app_testing::kBackground;
 using app_testing::LaunchTest;
 using nlohmann::ordered_json;
-using platform::render::Pixel;
 using platform::render::Screenshot;
 using testing_support::Near;
-
-constexpr Pixel kBackground{0xF4, 0xF1, 0xEA, 255};
-constexpr Pixel kAccent{0x1C, 0x73, 0xFF, 255};
 
 class FirstScreens : public LaunchTest {
  protected:

@@ -16,6 +16,7 @@
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "platform/core/log.hpp"
 #include "platform/net/web_request.hpp"
+#include "platform/render/screenshot.hpp"
 #include "platform/sdk/analytics_sdk.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/fake_backend.hpp"
@@ -27,6 +28,11 @@ inline constexpr const char* kGame = "morvassel";
 inline constexpr const char* kSecret = "test-secret";
 
 inline constexpr const char* kConsentPath = "/getconfig/pubvendors";
+
+// The light look's colours that the launch screenshots read.
+inline constexpr platform::render::Pixel kBackground{0xF4, 0xF1, 0xEA, 255};
+inline constexpr platform::render::Pixel kCard{0xFF, 0xFF, 0xFF, 255};
+inline constexpr platform::render::Pixel kAccent{0x1C, 0x73, 0xFF, 255};
 
 class LaunchTest : public ::testing::Test {
  protected:
