@@ -282,8 +282,9 @@ std::optional<LevelInfo> GameLevel::ForBrain(std::string_view textForParse) {
 std::vector<std::string> GameLevel::GetEntriesByTag(std::string_view originText,
                                                     std::string_view firstPartOfTag,
                                                     std::string& textWithoutEntries) {
-  const std::string opening = "<" + std::string(firstPartOfTag);
-  const std::string closing = "</" + std::string(firstPartOfTag);
+  // Appended rather than concatenated: GCC 12 misreads "<" + string as an overlapping copy.
+  const std::string opening = std::string("<").append(firstPartOfTag);
+  const std::string closing = std::string("</").append(firstPartOfTag);
   std::string text(originText);
   std::vector<std::string> entries;
   while (true) {

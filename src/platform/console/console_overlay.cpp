@@ -165,7 +165,7 @@ bool ConsoleOverlay::HandleKey(std::string_view key) {
   if (auto digit = DigitOf(key); !digit.empty()) {
     text += digit;
   } else if ((key == "-" || key == "Keypad -") && text.empty()) {
-    text = "-";
+    text.assign(1, '-');
   } else if (key == "Backspace") {
     if (!text.empty()) text.pop_back();
   } else if (key == "Return" || key == "Keypad Enter") {
