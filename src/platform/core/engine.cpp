@@ -111,25 +111,26 @@ void Engine::RunHooks(FramePhase phase) {
 
 void Engine::RegisterComponent(const std::shared_ptr<Component>& component) {
   components_.push_back(component);
-  pending_start_.push_back(component);
+}
+
+void Engine::QueueStart(std::weak_ptr<Component> component) {
+  pending_start_.push_back(std::move(component));
 }
 
 void Engine::RunStarts() {
-  size_t count = pending_start_.size();
-  std::vector<std::weak_ptr<Component>> waiting;
-  for (size_t i = 0; i < count; ++i) {
-    auto c = pending_start_[i].lock();
-    if (!c || !c->alive_ || c->started_) continue;
-    if (!c->IsActiveAndEnabled()) {
-      waiting.push_back(c);
-      continue;
-    }
+  // Components enabled while starting wait for the next frame.
+  std::vector<std::weak_ptr<Component>> queued;
+  queued.swap(pending_start_);
+  for (auto& entry : queued) {
+    auto c = entry.lock();
+    if (!c) continue;
+    c->start_queued_ = false;
+    if (!c->alive_ || c->started_) continue;
+    // Disabled again before its start: the next enable queues it anew.
+    if (!c->enable_delivered_) continue;
     c->started_ = true;
     c->Start();
   }
-  // Components added while starting wait for the next frame.
-  for (size_t i = count; i < pending_start_.size(); ++i) waiting.push_back(pending_start_[i]);
-  pending_start_.swap(waiting);
 }
 
 void Engine::RunFrame() {

@@ -174,6 +174,8 @@ class Engine {
   friend class Component;
 
   void RegisterComponent(const std::shared_ptr<Component>& component);
+  // A component enabled before its first start; it starts at the next frame.
+  void QueueStart(std::weak_ptr<Component> component);
   void AddRoot(const std::shared_ptr<GameObject>& object);
   void RemoveRoot(const GameObject* object);
   void KeepAcrossLoads(const std::shared_ptr<GameObject>& object);

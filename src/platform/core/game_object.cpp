@@ -93,6 +93,13 @@ void Component::RunAwake() {
 void Component::RunEnable() {
   if (enable_delivered_ || !alive_ || !enabled_) return;
   enable_delivered_ = true;
+  // Start comes before the first update once enabled; a component that is
+  // never enabled costs the frame loop nothing.
+  if (!started_ && !start_queued_)
+    if (auto* engine = Engine::TryCurrent()) {
+      start_queued_ = true;
+      engine->QueueStart(weak_from_this());
+    }
   OnEnable();
 }
 

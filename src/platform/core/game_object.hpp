@@ -61,6 +61,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool awoken_ = false;
   bool started_ = false;
   bool enable_delivered_ = false;
+  // Waiting in the engine's list of components to start.
+  bool start_queued_ = false;
   std::unordered_multimap<std::string, FrameScheduler::Id> invokes_;
 };
 

@@ -68,6 +68,36 @@ TEST_F(CoreGameObject, StartWaitsUntilTheObjectIsActive) {
   EXPECT_EQ(calls, (Lines{"b:OnDisable", "b:OnEnable", "b:Update", "b:LateUpdate"}));
 }
 
+TEST_F(CoreGameObject, AComponentSwitchedOffBeforeItsFirstFrameStartsOnceAtItsNextEnable) {
+  auto go = GameObject::Create("c");
+  auto rec = go->AddComponent<Recorder>(&calls, "c");
+  rec->SetEnabled(false);
+  Step(2);
+  EXPECT_EQ(calls, (Lines{"c:Awake", "c:OnEnable", "c:OnDisable"}));
+  calls.clear();
+  // Off and on again within one frame: one start.
+  rec->SetEnabled(true);
+  go->SetActive(false);
+  go->SetActive(true);
+  Step();
+  EXPECT_EQ(calls, (Lines{"c:OnEnable", "c:OnDisable", "c:OnEnable", "c:Start", "c:Update",
+                          "c:LateUpdate"}));
+  calls.clear();
+  // Enabled again while another component starts: it waits for the next frame.
+  auto late = GameObject::Create("d", nullptr, /*active=*/false);
+  late->AddComponent<Recorder>(&calls, "d");
+  struct Activator : Component {
+    std::shared_ptr<GameObject> target;
+    void Start() override { target->SetActive(true); }
+  };
+  GameObject::Create("e")->AddComponent<Activator>()->target = late;
+  Step();
+  EXPECT_EQ(calls, (Lines{"d:Awake", "d:OnEnable", "c:Update", "c:LateUpdate"}));
+  calls.clear();
+  Step();
+  EXPECT_EQ(calls, (Lines{"d:Start", "c:Update", "d:Update", "c:LateUpdate", "d:LateUpdate"}));
+}
+
 TEST_F(CoreGameObject, DeactivatingAParentDisablesTheSubtreeAndDestroyTakesIt) {
   auto parent = GameObject::Create("p");
   auto child = GameObject::Create("c", parent);
