@@ -29,6 +29,7 @@
 #include "platform/console/debug_console.hpp"
 #include "platform/core/log.hpp"
 #include "platform/ui/event_system.hpp"
+#include "platform/ui/redraw.hpp"
 #include "shell/startup/states/startup_states.hpp"
 #include "support/temp_dir.hpp"
 
@@ -144,20 +145,30 @@ void BM_IdleGameScreen(benchmark::State& state) {
   while (!GameScreenInteractive(*game)) game->RunFrame();
   // Level 2 has no tutorial hand moving over the keys.
   if (state.range(0) == 2) game->Console()->Run("Next level");
-  // The screen's entry has played out.
-  auto settle = Clock::now() + std::chrono::seconds(3);
+  // The screen's entry, its fades and the booster's arrival have played out.
+  auto settle = Clock::now() + std::chrono::seconds(10);
   while (Clock::now() < settle) game->RunFrame();
   double cpu = 0;
   double wall = 0;
+  double frames = 0;
+  double changed = 0;
   for (auto _ : state) {
     double cpu_start = CpuSeconds();
     auto start = Clock::now();
     auto end = start + std::chrono::seconds(2);
-    while (Clock::now() < end) game->RunFrame();
+    while (Clock::now() < end) {
+      auto version = platform::ui::VisualVersion();
+      game->RunFrame();
+      ++frames;
+      if (platform::ui::VisualVersion() != version) ++changed;
+    }
     cpu += CpuSeconds() - cpu_start;
     wall += std::chrono::duration<double>(Clock::now() - start).count();
   }
   state.counters["cpu_percent_of_a_core"] = 100 * cpu / wall;
+  // Frames in which something visible changed, so the window was drawn again.
+  state.counters["drawn_frames_per_second"] = changed / wall;
+  state.counters["frames_per_second"] = frames / wall;
 }
 
 BENCHMARK(BM_LaunchToGameScreenHeadless)->Unit(benchmark::kMillisecond)->Iterations(10);
