@@ -72,6 +72,37 @@ std::shared_ptr<platform::ui::Button> IconButton(const Object& parent, const std
                                                  const WidgetSprites& sprites,
                                                  DarkModeListener& listener);
 
+// A popup's card with the localization place of its texts: the parts stacked
+// on it name only their text ids, and take the screen's theme and sprites.
+class PopupStack {
+ public:
+  PopupStack(const ScreenRoot& screen, const WidgetSprites& sprites, std::string place)
+      : card(PopupCard(screen, sprites)),
+        place_(std::move(place)),
+        sprites_(sprites),
+        listener_(*screen.listener) {}
+
+  std::shared_ptr<platform::ui::Label> Heading(const std::string& id = "header") {
+    return parts::Heading(card, place_, id, listener_);
+  }
+  std::shared_ptr<platform::ui::Label> Body(const std::string& id = "description") {
+    return parts::Body(card, place_, id, listener_);
+  }
+  // The room between the texts and the buttons.
+  void ButtonsGap() { Gap(card, 8); }
+  std::shared_ptr<platform::ui::Button> Pill(const std::string& name, const std::string& id,
+                                             PillKind kind, const char* icon = nullptr) {
+    return parts::Pill(card, name, place_, id, kind, sprites_, listener_, icon);
+  }
+
+  const Object card;
+
+ private:
+  std::string place_;
+  const WidgetSprites& sprites_;
+  DarkModeListener& listener_;
+};
+
 // Calls the component's operation on every click, while the component lives.
 template <class T>
 void OnClick(const std::shared_ptr<platform::ui::Button>& button, const std::shared_ptr<T>& target,

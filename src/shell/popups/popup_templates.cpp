@@ -34,18 +34,14 @@ Template DeleteDataPopupTemplate(SpritesPtr sprites) {
   return Template("DeleteDataPopup", [sprites](const Object& parent) {
     auto screen = MakeScreenRoot("DeleteDataPopup", parent);
     auto popup = screen.root->AddComponent<DeleteDataPopup>();
-    auto card = PopupCard(screen, *sprites);
-    const std::string place = "delete_data_popup";
-    Heading(card, place, "header", *screen.listener);
-    Body(card, place, "description_first", *screen.listener);
-    Body(card, place, "description_second", *screen.listener);
-    Gap(card, 8);
-    OnClick(
-        Pill(card, "NoButton", place, "button_no", PillKind::Primary, *sprites, *screen.listener),
-        popup, &DeleteDataPopup::OnNo);
-    OnClick(Pill(card, "DeleteButton", place, "button_delete", PillKind::Secondary, *sprites,
-                 *screen.listener),
-            popup, &DeleteDataPopup::OnDelete);
+    PopupStack stack(screen, *sprites, "delete_data_popup");
+    stack.Heading();
+    stack.Body("description_first");
+    stack.Body("description_second");
+    stack.ButtonsGap();
+    OnClick(stack.Pill("NoButton", "button_no", PillKind::Primary), popup, &DeleteDataPopup::OnNo);
+    OnClick(stack.Pill("DeleteButton", "button_delete", PillKind::Secondary), popup,
+            &DeleteDataPopup::OnDelete);
     return screen.root;
   });
 }
@@ -54,17 +50,14 @@ Template DeleteDataConfirmPopupTemplate(SpritesPtr sprites) {
   return Template("DeleteDataConfirmPopup", [sprites](const Object& parent) {
     auto screen = MakeScreenRoot("DeleteDataConfirmPopup", parent);
     auto popup = screen.root->AddComponent<DeleteDataConfirmPopup>();
-    auto card = PopupCard(screen, *sprites);
-    const std::string place = "delete_confirm_popup";
-    Heading(card, place, "header", *screen.listener);
-    Body(card, place, "description", *screen.listener);
-    Gap(card, 8);
-    OnClick(
-        Pill(card, "NoButton", place, "button_no", PillKind::Primary, *sprites, *screen.listener),
-        popup, &DeleteDataConfirmPopup::OnNo);
-    OnClick(Pill(card, "YesButton", place, "button_yes", PillKind::Secondary, *sprites,
-                 *screen.listener),
-            popup, &DeleteDataConfirmPopup::OnYes);
+    PopupStack stack(screen, *sprites, "delete_confirm_popup");
+    stack.Heading();
+    stack.Body();
+    stack.ButtonsGap();
+    OnClick(stack.Pill("NoButton", "button_no", PillKind::Primary), popup,
+            &DeleteDataConfirmPopup::OnNo);
+    OnClick(stack.Pill("YesButton", "button_yes", PillKind::Secondary), popup,
+            &DeleteDataConfirmPopup::OnYes);
     return screen.root;
   });
 }
@@ -73,14 +66,11 @@ Template DeletedDataPopupTemplate(SpritesPtr sprites) {
   return Template("DeletedDataPopup", [sprites](const Object& parent) {
     auto screen = MakeScreenRoot("DeletedDataPopup", parent);
     auto popup = screen.root->AddComponent<DeletedDataPopup>();
-    auto card = PopupCard(screen, *sprites);
-    const std::string place = "deleted_data_popup";
-    Heading(card, place, "header", *screen.listener);
-    Body(card, place, "description", *screen.listener);
-    Gap(card, 8);
-    OnClick(
-        Pill(card, "OkButton", place, "button_ok", PillKind::Primary, *sprites, *screen.listener),
-        popup, &DeletedDataPopup::OnOk);
+    PopupStack stack(screen, *sprites, "deleted_data_popup");
+    stack.Heading();
+    stack.Body();
+    stack.ButtonsGap();
+    OnClick(stack.Pill("OkButton", "button_ok", PillKind::Primary), popup, &DeletedDataPopup::OnOk);
     return screen.root;
   });
 }
@@ -89,14 +79,12 @@ Template ConnectionLostPopupTemplate(SpritesPtr sprites) {
   return Template("ConnectionLostPopup", [sprites](const Object& parent) {
     auto screen = MakeScreenRoot("ConnectionLostPopup", parent);
     auto popup = screen.root->AddComponent<ConnectionLostPopup>();
-    auto card = PopupCard(screen, *sprites);
-    const std::string place = "connection_lost_popup";
-    Heading(card, place, "header", *screen.listener);
-    Body(card, place, "description", *screen.listener);
-    Gap(card, 8);
-    OnClick(Pill(card, "ContinueButton", place, "button_continue", PillKind::Primary, *sprites,
-                 *screen.listener),
-            popup, &ConnectionLostPopup::Close);
+    PopupStack stack(screen, *sprites, "connection_lost_popup");
+    stack.Heading();
+    stack.Body();
+    stack.ButtonsGap();
+    OnClick(stack.Pill("ContinueButton", "button_continue", PillKind::Primary), popup,
+            &ConnectionLostPopup::Close);
     return screen.root;
   });
 }
@@ -105,17 +93,14 @@ Template RateUsPopupTemplate(SpritesPtr sprites) {
   return Template("RateUsPopup", [sprites](const Object& parent) {
     auto screen = MakeScreenRoot("RateUsPopup", parent);
     auto popup = screen.root->AddComponent<RateUsPopup>();
-    auto card = PopupCard(screen, *sprites);
-    const std::string place = "rateus_popup";
-    Heading(card, place, "header", *screen.listener);
-    Body(card, place, "description", *screen.listener);
-    Gap(card, 8);
-    OnClick(
-        Pill(card, "YesButton", place, "button_yes", PillKind::Primary, *sprites, *screen.listener),
-        popup, &RateUsPopup::OnClickYes);
-    OnClick(
-        Pill(card, "NoButton", place, "button_no", PillKind::Secondary, *sprites, *screen.listener),
-        popup, &RateUsPopup::OnClickNo);
+    PopupStack stack(screen, *sprites, "rateus_popup");
+    stack.Heading();
+    stack.Body();
+    stack.ButtonsGap();
+    OnClick(stack.Pill("YesButton", "button_yes", PillKind::Primary), popup,
+            &RateUsPopup::OnClickYes);
+    OnClick(stack.Pill("NoButton", "button_no", PillKind::Secondary), popup,
+            &RateUsPopup::OnClickNo);
     return screen.root;
   });
 }
@@ -124,15 +109,12 @@ Template RareLevelCancelPopupTemplate(SpritesPtr sprites) {
   return Template("RareLevelCancelPopup", [sprites](const Object& parent) {
     auto screen = MakeScreenRoot("RareLevelCancelPopup", parent);
     auto popup = screen.root->AddComponent<RareLevelCancelPopup>();
-    auto card = PopupCard(screen, *sprites);
-    const std::string place = "rare_level_cancel_popup";
-    Heading(card, place, "header", *screen.listener);
-    Body(card, place, "description", *screen.listener);
-    Gap(card, 8);
-    popup->buttonNo =
-        Pill(card, "NoButton", place, "button_no", PillKind::Primary, *sprites, *screen.listener);
-    popup->buttonYes = Pill(card, "YesButton", place, "button_yes", PillKind::Secondary, *sprites,
-                            *screen.listener);
+    PopupStack stack(screen, *sprites, "rare_level_cancel_popup");
+    stack.Heading();
+    stack.Body();
+    stack.ButtonsGap();
+    popup->buttonNo = stack.Pill("NoButton", "button_no", PillKind::Primary);
+    popup->buttonYes = stack.Pill("YesButton", "button_yes", PillKind::Secondary);
     return screen.root;
   });
 }
@@ -141,18 +123,15 @@ Template RareLevelSkipPopupTemplate(SpritesPtr sprites) {
   return Template("RareLevelSkipPopup", [sprites](const Object& parent) {
     auto screen = MakeScreenRoot("RareLevelSkipPopup", parent);
     auto popup = screen.root->AddComponent<RareLevelSkipPopup>();
-    auto card = PopupCard(screen, *sprites);
+    PopupStack stack(screen, *sprites, "rare_level_skip_popup");
     // The card is the bubble that springs in.
-    popup->bubble = platform::ui::RectOf(card);
-    popup->bubbleOpacity = card->AddComponent<platform::ui::CanvasGroup>();
-    const std::string place = "rare_level_skip_popup";
-    Heading(card, place, "header", *screen.listener);
-    Body(card, place, "description", *screen.listener);
-    Gap(card, 8);
-    popup->buttonYes =
-        Pill(card, "YesButton", place, "button_yes", PillKind::Primary, *sprites, *screen.listener);
-    popup->buttonNo =
-        Pill(card, "NoButton", place, "button_no", PillKind::Secondary, *sprites, *screen.listener);
+    popup->bubble = platform::ui::RectOf(stack.card);
+    popup->bubbleOpacity = stack.card->AddComponent<platform::ui::CanvasGroup>();
+    stack.Heading();
+    stack.Body();
+    stack.ButtonsGap();
+    popup->buttonYes = stack.Pill("YesButton", "button_yes", PillKind::Primary);
+    popup->buttonNo = stack.Pill("NoButton", "button_no", PillKind::Secondary);
     return screen.root;
   });
 }
@@ -175,21 +154,18 @@ Template RareLevelPopupTemplate(SpritesPtr sprites) {
   return Template("RareLevelPopup", [sprites](const Object& parent) {
     auto screen = MakeScreenRoot("RareLevelPopup", parent);
     auto popup = screen.root->AddComponent<RareLevelPopup>();
-    auto card = PopupCard(screen, *sprites);
-    const std::string place = "rare_level_popup";
-    Heading(card, place, "header", *screen.listener);
-    auto holder = Gap(card, 600 * kOfferCardScale);
+    PopupStack stack(screen, *sprites, "rare_level_popup");
+    stack.Heading();
+    auto holder = Gap(stack.card, 600 * kOfferCardScale);
     popup->clueView = game_screen::widgets::BuildClueCard(holder, *sprites);
     auto card_rect = platform::ui::RectOf(popup->clueView->Owner());
     card_rect->Place({0.5f, 0.5f}, {1000, 600});
     card_rect->SetLocalScale({kOfferCardScale, kOfferCardScale, 1});
     popup->clueView->Owner()->SetActive(false);
-    Body(card, place, "description", *screen.listener);
-    Gap(card, 8);
-    popup->buttonYes = Pill(card, "YesButton", place, "button_yes", PillKind::Primary, *sprites,
-                            *screen.listener, "video");
-    popup->buttonNo =
-        Pill(card, "NoButton", place, "button_no", PillKind::Secondary, *sprites, *screen.listener);
+    stack.Body();
+    stack.ButtonsGap();
+    popup->buttonYes = stack.Pill("YesButton", "button_yes", PillKind::Primary, "video");
+    popup->buttonNo = stack.Pill("NoButton", "button_no", PillKind::Secondary);
     return screen.root;
   });
 }
@@ -199,18 +175,15 @@ Template LosePopupTemplate(SpritesPtr sprites) {
     auto screen = MakeScreenRoot("LosePopup", parent);
     screen.root->AddComponent<game_screen::widgets::LosePopup>();
     auto popup = screen.root->AddComponent<LosePopup>();
-    auto card = PopupCard(screen, *sprites);
-    const std::string place = "lose_popup";
-    PairIcon(card, *sprites, *screen.listener, "heart", 160);
-    Heading(card, place, "header", *screen.listener);
-    Body(card, place, "description", *screen.listener);
-    Gap(card, 8);
-    OnClick(Pill(card, "ExtraLifeButton", place, "button_ads", PillKind::Primary, *sprites,
-                 *screen.listener, "video"),
-            popup, &LosePopup::OnGetLife);
-    OnClick(Pill(card, "RestartButton", place, "button_restart", PillKind::Secondary, *sprites,
-                 *screen.listener),
-            popup, &LosePopup::OnRestart);
+    PopupStack stack(screen, *sprites, "lose_popup");
+    PairIcon(stack.card, *sprites, *screen.listener, "heart", 160);
+    stack.Heading();
+    stack.Body();
+    stack.ButtonsGap();
+    OnClick(stack.Pill("ExtraLifeButton", "button_ads", PillKind::Primary, "video"), popup,
+            &LosePopup::OnGetLife);
+    OnClick(stack.Pill("RestartButton", "button_restart", PillKind::Secondary), popup,
+            &LosePopup::OnRestart);
     return screen.root;
   });
 }
@@ -264,12 +237,11 @@ Template HintPopupTemplate(SpritesPtr sprites) {
     screen.root->AddComponent<game_screen::widgets::HintPopup>();
     auto list = screen.root->AddComponent<HintList>();
     list->hintEntryViewAsset = entry;
-    auto card = PopupCard(screen, *sprites);
-    const std::string place = "hint_popup";
-    Heading(card, place, "header", *screen.listener);
+    PopupStack stack(screen, *sprites, "hint_popup");
+    stack.Heading();
 
     // At most this tall; taller lists scroll.
-    auto viewport = Gap(card, 1000);
+    auto viewport = Gap(stack.card, 1000);
     viewport->AddComponent<platform::ui::RectMask>();
     auto scroll = viewport->AddComponent<platform::ui::ScrollRect>();
     scroll->SetAxes(false, true);
@@ -278,19 +250,18 @@ Template HintPopupTemplate(SpritesPtr sprites) {
     content_rect->SetAnchors({0, 1}, {1, 1});
     content_rect->SetPivot({0.5f, 1});
     content_rect->SetSizeDelta({0, 0});
-    auto stack = content->AddComponent<platform::ui::VerticalLayoutGroup>();
-    stack->SetSpacing(32);
-    stack->SetChildControlSize(true, true);
-    stack->SetChildForceExpand(true, false);
+    auto rows = content->AddComponent<platform::ui::VerticalLayoutGroup>();
+    rows->SetSpacing(32);
+    rows->SetChildControlSize(true, true);
+    rows->SetChildForceExpand(true, false);
     content->AddComponent<platform::ui::ContentSizeFitter>()->SetVerticalFit(
         platform::ui::ContentSizeFitter::FitMode::PreferredSize);
     scroll->SetContent(content_rect);
     // The viewport fills the room that the hints leave.
     viewport->AddComponent<HintViewportFit>()->content = content_rect;
     list->content = content_rect;
-    Gap(card, 8);
-    list->okButton =
-        Pill(card, "OkButton", place, "button_ok", PillKind::Primary, *sprites, *screen.listener);
+    stack.ButtonsGap();
+    list->okButton = stack.Pill("OkButton", "button_ok", PillKind::Primary);
     return screen.root;
   });
 }
