@@ -146,9 +146,11 @@ void PairIcon(const Object& card, const WidgetSprites& sprites, DarkModeListener
   game_screen::widgets::parts::ThemeSprite(listener, image, sprites, pair);
 }
 
-// The clue card's share of the popup's column: the card is drawn at its own
-// size and scaled to the column's width.
-constexpr float kOfferCardScale = (kCardWidth - 2 * kCardPadding) / 1000.0f;
+// The clue card sits in a well of the background's colour, so that its white
+// face reads on the popup's white card; it is drawn at its own size and
+// scaled to the well.
+constexpr float kOfferWellInset = 24;
+constexpr float kOfferCardScale = (kCardWidth - 2 * kCardPadding - 2 * kOfferWellInset) / 1000.0f;
 
 Template RareLevelPopupTemplate(SpritesPtr sprites) {
   return Template("RareLevelPopup", [sprites](const Object& parent) {
@@ -156,7 +158,10 @@ Template RareLevelPopupTemplate(SpritesPtr sprites) {
     auto popup = screen.root->AddComponent<RareLevelPopup>();
     PopupStack stack(screen, *sprites, "rare_level_popup");
     stack.Heading();
-    auto holder = Gap(stack.card, 600 * kOfferCardScale);
+    auto holder = Gap(stack.card, 600 * kOfferCardScale + 2 * kOfferWellInset);
+    namespace wp = game_screen::widgets::parts;
+    wp::ThemeColor(*screen.listener, wp::AddSlicedImage(holder, sprites->Get("pill"), {1, 1, 1, 1}),
+                   wp::Role(&game_screen::widgets::look::Palette::background));
     popup->clueView = game_screen::widgets::BuildClueCard(holder, *sprites);
     auto card_rect = platform::ui::RectOf(popup->clueView->Owner());
     card_rect->Place({0.5f, 0.5f}, {1000, 600});

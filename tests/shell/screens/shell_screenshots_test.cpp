@@ -215,6 +215,8 @@ TEST_F(ShellScreenshots, TheGamesPopupsInBothLooks) {
     auto card = BoxOf(Find(offer->Owner(), "Card"));
     EXPECT_GT(clue.left, card.left);
     EXPECT_LT(clue.right, card.right);
+    // A well of the background's colour sets the card apart from the popup's face.
+    EXPECT_TRUE(Near(At(shot, clue.left - 6, clue.CentreY()), palette.background));
     offer->Hide(false);
     Step();
 
