@@ -37,108 +37,9 @@
 #include "platform/di/container.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/task/task.hpp"
+#include "support/outside_ends.hpp"
 
 namespace testing_support {
-
-// A sink of the fan-out that keeps every event it takes.
-class RecordingSink final : public monetization::analytics::AnalyticsElement {
- public:
-  struct Event {
-    std::string name;
-    monetization::analytics::EventParams params;
-  };
-
-  explicit RecordingSink(monetization::analytics::AnalyticsType type) : type_(type) {}
-  monetization::analytics::AnalyticsType AnalyticsType() const override { return type_; }
-
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& event : events) names.push_back(event.name);
-    return names;
-  }
-  size_t Count(const std::string& name) const {
-    size_t count = 0;
-    for (const auto& event : events) count += event.name == name;
-    return count;
-  }
-
-  std::vector<Event> events;
-
- protected:
-  void InternalSendEvent(const std::string& event_name,
-                         const monetization::analytics::EventParams& custom_params) override {
-    events.push_back({event_name, custom_params});
-  }
-
- private:
-  monetization::analytics::AnalyticsType type_;
-};
-
-// The ads facade as the game's ad policy sees it: readiness set by the test,
-// every call counted, and rewarded videos that finish when the test says.
-class ScriptedAdsService final : public monetization::ads::IAdsService {
- public:
-  bool BannerReady() const override { return false; }
-  bool RewardedReady() const override { return rewardedReady; }
-  bool InterReady() const override { return false; }
-  void Init() override {}
-  platform::task::Task<bool> ShowRewardedVideoAsync(std::string placement) override {
-    rewardedPlacements.push_back(placement);
-    pending = {};
-    return pending.GetTask();
-  }
-  platform::task::Task<bool> ShowInterstitialAsync(std::string placement) override {
-    interstitialPlacements.push_back(placement);
-    return platform::task::Task<bool>::FromResult(false);
-  }
-  void ShowBanner() override { ++bannerShows; }
-  void HideBanner() override {}
-
-  // Ends the last rewarded video.
-  void FinishRewarded(bool rewarded) { pending.TrySetResult(rewarded); }
-
-  bool rewardedReady = true;
-  std::vector<std::string> rewardedPlacements;
-  std::vector<std::string> interstitialPlacements;
-  int bannerShows = 0;
-  platform::task::TaskCompletionSource<bool> pending;
-};
-
-class RecordingConnectionLost final : public game::services::IConnectionLostNotifier {
- public:
-  void ShowConnectionLost() override { ++shown; }
-  int shown = 0;
-};
-
-// A data asset holding one record, as the editor's data assets do.
-template <class T>
-class RecordHolder final : public game::data::IDataHolder {
- public:
-  explicit RecordHolder(std::shared_ptr<T> record) : record_(std::move(record)) {}
-  std::any GetData() const override { return record_; }
-  std::type_index GetDataType() const override { return typeid(T); }
-
- private:
-  std::shared_ptr<T> record_;
-};
-
-inline std::string ReadContentFile(const std::filesystem::path& relative) {
-  std::ifstream in(platform::core::ContentFolder() / relative, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The level document of the content folder, as its data asset gives it.
-inline std::shared_ptr<game::data::IDataHolder> ContentLevelDocument() {
-  std::string error;
-  auto document =
-      game::levels::ParseLevelDocument(ReadContentFile("levels/level_data.json"), &error);
-  EXPECT_TRUE(document) << error;
-  return std::make_shared<RecordHolder<game::levels::RemoteLevelDataObject>>(
-      std::make_shared<game::levels::RemoteLevelDataObject>(
-          document.value_or(game::levels::RemoteLevelDataObject{})));
-}
 
 class GameWorld;
 
@@ -167,7 +68,7 @@ class GameWorld {
       container->BindInstance<game::services::IConnectionLostNotifier>(connectionLost);
     container->BindInstance(console);
     game::entry::ConfigAssetsInstaller assets(
-        {game::data::RemoteValuesConfig::Load(), ContentLevelDocument()});
+        {game::data::RemoteValuesConfig::Load(), ShippedLevelDocument()});
     assets.InstallBindings(*container);
     game::entry::ProjectGameServicesInstaller().InstallBindings(*container);
     if (options.customize) options.customize(*this);

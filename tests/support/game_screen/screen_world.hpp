@@ -69,6 +69,7 @@
 #include "platform/task/task.hpp"
 #include "platform/ui/ui.hpp"
 #include "shell/localization/vort_localization.hpp"
+#include "support/outside_ends.hpp"
 
 namespace screen_testing {
 
@@ -78,60 +79,8 @@ namespace look = game_screen::widgets::look;
 
 // ---- The outside ends ----
 
-class RecordingSink final : public monetization::analytics::AnalyticsElement {
- public:
-  struct Event {
-    std::string name;
-    monetization::analytics::EventParams params;
-  };
-  explicit RecordingSink(monetization::analytics::AnalyticsType type) : type_(type) {}
-  monetization::analytics::AnalyticsType AnalyticsType() const override { return type_; }
-
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& event : events) names.push_back(event.name);
-    return names;
-  }
-  // The events with this name, oldest first.
-  std::vector<Event> Named(const std::string& name) const {
-    std::vector<Event> out;
-    for (const auto& event : events)
-      if (event.name == name) out.push_back(event);
-    return out;
-  }
-  std::vector<Event> events;
-
- protected:
-  void InternalSendEvent(const std::string& name,
-                         const monetization::analytics::EventParams& params) override {
-    events.push_back({name, params});
-  }
-
- private:
-  monetization::analytics::AnalyticsType type_;
-};
-
-// The ads facade without a network: no interstitial, rewarded videos end when the test says.
-class QuietAds final : public monetization::ads::IAdsService {
- public:
-  bool BannerReady() const override { return false; }
-  bool RewardedReady() const override { return true; }
-  bool InterReady() const override { return false; }
-  void Init() override {}
-  platform::task::Task<bool> ShowRewardedVideoAsync(std::string placement) override {
-    rewarded.push_back(placement);
-    pending = {};
-    return pending.GetTask();
-  }
-  platform::task::Task<bool> ShowInterstitialAsync(std::string) override {
-    return platform::task::Task<bool>::FromResult(false);
-  }
-  void ShowBanner() override {}
-  void HideBanner() override {}
-
-  std::vector<std::string> rewarded;
-  platform::task::TaskCompletionSource<bool> pending;
-};
+using testing_support::RecordingSink;
+using testing_support::ShippedLevelDocument;
 
 // One list of what the screens asked of the outside ends, in the order they asked.
 using Journal = std::shared_ptr<std::vector<std::string>>;
@@ -248,28 +197,6 @@ class StartScreens final : public game::entry::IStartScreens {
   std::weak_ptr<platform::di::Container> scene;
   std::vector<std::string> shown;
 };
-
-template <class T>
-class RecordHolder final : public game::data::IDataHolder {
- public:
-  explicit RecordHolder(std::shared_ptr<T> record) : record_(std::move(record)) {}
-  std::any GetData() const override { return record_; }
-  std::type_index GetDataType() const override { return typeid(T); }
-
- private:
-  std::shared_ptr<T> record_;
-};
-
-inline std::shared_ptr<game::data::IDataHolder> ShippedLevelDocument() {
-  std::ifstream in(platform::core::ContentFolder() / "levels/level_data.json", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string error;
-  auto document = game::levels::ParseLevelDocument(text.str(), &error);
-  if (!document) throw std::runtime_error("The shipped level document does not read: " + error);
-  return std::make_shared<RecordHolder<game::levels::RemoteLevelDataObject>>(
-      std::make_shared<game::levels::RemoteLevelDataObject>(*document));
-}
 
 // ---- The world ----
 
@@ -487,7 +414,8 @@ class ScreenWorld {
       std::make_shared<RecordingSink>(monetization::analytics::AnalyticsType::Firebase);
   std::shared_ptr<RecordingSink> appsflyer =
       std::make_shared<RecordingSink>(monetization::analytics::AnalyticsType::Appsflyer);
-  std::shared_ptr<QuietAds> ads = std::make_shared<QuietAds>();
+  std::shared_ptr<testing_support::ScriptedAdsService> ads =
+      std::make_shared<testing_support::ScriptedAdsService>();
   std::shared_ptr<platform::console::DebugConsole> console =
       std::make_shared<platform::console::DebugConsole>();
   std::shared_ptr<ContentTexts> texts = std::make_shared<ContentTexts>();
