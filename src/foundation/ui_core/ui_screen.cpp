@@ -25,25 +25,21 @@ void UIScreen::Awake() {
   _ui_group = owner->GetComponent<platform::ui::CanvasGroup>();
   if (!_ui_group) _ui_group = owner->AddComponent<platform::ui::CanvasGroup>();
 
-  std::weak_ptr<platform::ui::CanvasGroup> group = _ui_group;
-  auto get_alpha = [group] {
-    auto g = group.lock();
-    return g ? g->Alpha() : 0.0f;
-  };
-  auto set_alpha = [group](float alpha) {
-    if (auto g = group.lock()) g->SetAlpha(alpha);
+  auto fade_to = [group = _ui_group, seconds = fadeDuration](float alpha) {
+    return platform::tween::ToProperty(group, &platform::ui::CanvasGroup::Alpha,
+                                       &platform::ui::CanvasGroup::SetAlpha, 0.0f, alpha, seconds);
   };
 
   // The start value is applied at once: a screen is transparent from its
   // creation until it is shown.
-  _show_tween = platform::tween::To(get_alpha, set_alpha, 1.0f, fadeDuration);
+  _show_tween = fade_to(1.0f);
   _show_tween->From(0.0f);
   _show_tween->SetLink(owner);
   _show_tween->Pause();
 
   std::weak_ptr<UIScreen> weak = Self();
   _hide_tween = platform::tween::MakeSequence();
-  _hide_tween->Append(platform::tween::To(get_alpha, set_alpha, 0.0f, fadeDuration));
+  _hide_tween->Append(fade_to(0.0f));
   _hide_tween->AppendInterval(fadeDuration);
   _hide_tween->AppendCallback([weak] {
     auto self = weak.lock();

@@ -8,51 +8,33 @@ namespace game_screen::widgets {
 
 std::shared_ptr<platform::tween::ValueTween<float>> FadeGroup(
     const std::shared_ptr<platform::ui::CanvasGroup>& group, float to, double seconds) {
-  std::weak_ptr<platform::ui::CanvasGroup> weak = group;
-  auto tween = platform::tween::To(
-      [weak] {
-        auto g = weak.lock();
-        return g ? g->Alpha() : 0.0f;
-      },
-      [weak](float alpha) {
-        if (auto g = weak.lock()) g->SetAlpha(alpha);
-      },
-      to, seconds);
+  auto tween = platform::tween::ToProperty(group, &platform::ui::CanvasGroup::Alpha,
+                                           &platform::ui::CanvasGroup::SetAlpha, 0.0f, to, seconds);
   tween->SetTarget(group.get());
   return tween;
 }
 
 std::shared_ptr<platform::tween::ValueTween<float>> ScaleRect(
     const std::shared_ptr<platform::ui::RectTransform>& rect, float to, double seconds) {
-  std::weak_ptr<platform::ui::RectTransform> weak = rect;
-  auto tween = platform::tween::To(
-      [weak] {
-        auto r = weak.lock();
-        return r ? r->LocalScale().x : 1.0f;
+  auto tween = platform::tween::ToProperty(
+      rect, [](const platform::ui::RectTransform& r) { return r.LocalScale().x; },
+      [](platform::ui::RectTransform& r, float scale) {
+        r.SetLocalScale({scale, scale, r.LocalScale().z});
       },
-      [weak](float scale) {
-        if (auto r = weak.lock()) r->SetLocalScale({scale, scale, r->LocalScale().z});
-      },
-      to, seconds);
+      1.0f, to, seconds);
   tween->SetTarget(rect.get());
   return tween;
 }
 
 std::shared_ptr<platform::tween::ValueTween<float>> MoveWorldX(
     const std::shared_ptr<platform::ui::RectTransform>& rect, float to, double seconds) {
-  std::weak_ptr<platform::ui::RectTransform> weak = rect;
-  auto tween = platform::tween::To(
-      [weak] {
-        auto r = weak.lock();
-        return r ? r->Position().x : 0.0f;
+  auto tween = platform::tween::ToProperty(
+      rect, [](const platform::ui::RectTransform& r) { return r.Position().x; },
+      [](platform::ui::RectTransform& r, float x) {
+        auto position = r.Position();
+        r.SetPosition({x, position.y, position.z});
       },
-      [weak](float x) {
-        if (auto r = weak.lock()) {
-          auto position = r->Position();
-          r->SetPosition({x, position.y, position.z});
-        }
-      },
-      to, seconds);
+      0.0f, to, seconds);
   tween->SetTarget(rect.get());
   return tween;
 }

@@ -294,6 +294,23 @@ std::shared_ptr<ValueTween<core::Color>> To(std::function<core::Color()> getter,
                                             std::function<void(core::Color)> setter,
                                             core::Color end, double duration);
 
+// Tweens a property of an object that the tween holds weakly: get and set
+// (member functions or callables taking the object) reach it while it lives;
+// once it is gone the tween reads `gone` and writes nothing.
+template <class T, class Object, class Get, class Set>
+std::shared_ptr<ValueTween<T>> ToProperty(const std::shared_ptr<Object>& object, Get get, Set set,
+                                          T gone, T end, double duration) {
+  std::weak_ptr<Object> weak = object;
+  return To(std::function<T()>([weak, get, gone]() -> T {
+              auto target = weak.lock();
+              return target ? static_cast<T>(std::invoke(get, *target)) : gone;
+            }),
+            std::function<void(T)>([weak, set](T value) {
+              if (auto target = weak.lock()) std::invoke(set, *target, value);
+            }),
+            end, duration);
+}
+
 // An empty sequence, playing unless paused in the same frame.
 SequencePtr MakeSequence();
 

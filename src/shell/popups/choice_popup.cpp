@@ -42,30 +42,16 @@ void RareLevelSkipPopup::AppearBubble() {
   if (bubbleOpacity) bubbleOpacity->SetAlpha(0);
   appear_ = platform::tween::MakeSequence();
   if (bubble) {
-    std::weak_ptr<platform::ui::RectTransform> rect = bubble;
-    auto grow = platform::tween::To(
-        [rect] {
-          auto r = rect.lock();
-          return r ? r->LocalScale() : platform::core::Vector3{1, 1, 1};
-        },
-        [rect](platform::core::Vector3 scale) {
-          if (auto r = rect.lock()) r->SetLocalScale(scale);
-        },
-        platform::core::Vector3{1, 1, 1}, 0.3);
+    auto grow = platform::tween::ToProperty(bubble, &platform::ui::RectTransform::LocalScale,
+                                            &platform::ui::RectTransform::SetLocalScale,
+                                            platform::core::Vector3{1, 1, 1},
+                                            platform::core::Vector3{1, 1, 1}, 0.3);
     grow->SetEase(platform::tween::Ease::OutBack);
     appear_->Join(grow);
   }
   if (bubbleOpacity) {
-    std::weak_ptr<platform::ui::CanvasGroup> group = bubbleOpacity;
-    auto fade = platform::tween::To(
-        [group] {
-          auto g = group.lock();
-          return g ? g->Alpha() : 1.0f;
-        },
-        [group](float alpha) {
-          if (auto g = group.lock()) g->SetAlpha(alpha);
-        },
-        1.0f, 0.15);
+    auto fade = platform::tween::ToProperty(bubbleOpacity, &platform::ui::CanvasGroup::Alpha,
+                                            &platform::ui::CanvasGroup::SetAlpha, 1.0f, 1.0f, 0.15);
     fade->SetEase(platform::tween::Ease::Linear);
     appear_->Join(fade);
   }

@@ -20,16 +20,8 @@ namespace {
 
 std::shared_ptr<tween::ValueTween<float>> Fade(
     const std::shared_ptr<platform::ui::CanvasGroup>& group, float from, float to, double seconds) {
-  std::weak_ptr<platform::ui::CanvasGroup> weak = group;
-  auto fade = tween::To(
-      [weak] {
-        auto g = weak.lock();
-        return g ? g->Alpha() : 0.0f;
-      },
-      [weak](float alpha) {
-        if (auto g = weak.lock()) g->SetAlpha(alpha);
-      },
-      to, seconds);
+  auto fade = tween::ToProperty(group, &platform::ui::CanvasGroup::Alpha,
+                                &platform::ui::CanvasGroup::SetAlpha, 0.0f, to, seconds);
   fade->From(from);
   return fade;
 }
@@ -37,16 +29,9 @@ std::shared_ptr<tween::ValueTween<float>> Fade(
 std::shared_ptr<tween::ValueTween<Vector3>> Scale(
     const std::shared_ptr<platform::ui::RectTransform>& rect, Vector3 from, Vector3 to,
     double seconds) {
-  std::weak_ptr<platform::ui::RectTransform> weak = rect;
-  auto scale = tween::To(
-      [weak] {
-        auto r = weak.lock();
-        return r ? r->LocalScale() : Vector3{1, 1, 1};
-      },
-      [weak](Vector3 value) {
-        if (auto r = weak.lock()) r->SetLocalScale(value);
-      },
-      to, seconds);
+  auto scale =
+      tween::ToProperty(rect, &platform::ui::RectTransform::LocalScale,
+                        &platform::ui::RectTransform::SetLocalScale, Vector3{1, 1, 1}, to, seconds);
   scale->From(from);
   return scale;
 }
@@ -140,15 +125,9 @@ Task<void> WinScreen::EntryAnimation(std::shared_ptr<WinScreen> self) {
       auto rays = weak.lock();
       if (!rays) return;
       float start = rays->LocalRotation();
-      auto spin = tween::To(
-          [weak] {
-            auto r = weak.lock();
-            return r ? r->LocalRotation() : 0.0f;
-          },
-          [weak](float degrees) {
-            if (auto r = weak.lock()) r->SetLocalRotation(degrees);
-          },
-          start - 360.0f, 20.0);
+      auto spin = tween::ToProperty(rays, &platform::ui::RectTransform::LocalRotation,
+                                    &platform::ui::RectTransform::SetLocalRotation, 0.0f,
+                                    start - 360.0f, 20.0);
       spin->From(start);
       spin->SetEase(tween::Ease::Linear);
       spin->SetLoops(INT_MAX, tween::LoopType::Restart);

@@ -87,6 +87,24 @@ TEST_F(TweenValueTest, FromAppliesItsStartValueAtOnceUnlessAskedNotTo) {
   EXPECT_FLOAT_EQ(other.value, 0.25f);
 }
 
+TEST_F(TweenValueTest, APropertyTweenHoldsItsObjectWeaklyAndStopsTouchingItOnceGone) {
+  struct Dial {
+    float value = 2;
+    float Value() const { return value; }
+    void SetValue(float v) { value = v; }
+  };
+  auto dial = std::make_shared<Dial>();
+  std::weak_ptr<Dial> watched = dial;
+  auto tween = ToProperty(dial, &Dial::Value, &Dial::SetValue, -1.0f, 4.0f, 1);
+  tween->SetEase(Ease::Linear);
+  engine->StepFrame(0.25);
+  EXPECT_FLOAT_EQ(dial->value, 2.5f);
+  dial.reset();
+  EXPECT_TRUE(watched.expired()) << "the tween keeps its object alive";
+  engine->StepFrame(0.25);
+  EXPECT_TRUE(tween->IsActive());
+}
+
 TEST_F(TweenValueTest, PausedAtCreationWaitsForPlayAndStartsThen) {
   int starts = 0;
   auto tween = Linear(1, 0.5);

@@ -13,30 +13,15 @@ namespace {
 // The opacity of a group as a tween's getter and setter, holding it weakly.
 std::shared_ptr<tween::ValueTween<float>> FadeGroup(
     const std::shared_ptr<platform::ui::CanvasGroup>& group, float end, float duration) {
-  std::weak_ptr<platform::ui::CanvasGroup> weak = group;
-  return tween::To(
-      [weak] {
-        auto g = weak.lock();
-        return g ? g->Alpha() : 0.0f;
-      },
-      [weak](float alpha) {
-        if (auto g = weak.lock()) g->SetAlpha(alpha);
-      },
-      end, duration);
+  return tween::ToProperty(group, &platform::ui::CanvasGroup::Alpha,
+                           &platform::ui::CanvasGroup::SetAlpha, 0.0f, end, duration);
 }
 
 std::shared_ptr<tween::ValueTween<Vector3>> ScaleRect(
     const std::shared_ptr<platform::ui::RectTransform>& rect, Vector3 end, float duration) {
-  std::weak_ptr<platform::ui::RectTransform> weak = rect;
-  return tween::To(
-      [weak] {
-        auto r = weak.lock();
-        return r ? r->LocalScale() : Vector3{1, 1, 1};
-      },
-      [weak](Vector3 scale) {
-        if (auto r = weak.lock()) r->SetLocalScale(scale);
-      },
-      end, duration);
+  return tween::ToProperty(rect, &platform::ui::RectTransform::LocalScale,
+                           &platform::ui::RectTransform::SetLocalScale, Vector3{1, 1, 1}, end,
+                           duration);
 }
 
 }  // namespace
