@@ -112,40 +112,43 @@ void GameScreenKeyboardInput::TryAnimateButtonSend(int currentWordLen) {
     _inputPanel->StopAnimateButtonSend();
 }
 
+std::function<void()> GameScreenKeyboardInput::WhileAlive(
+    void (*reaction)(GameScreenKeyboardInput&)) {
+  std::weak_ptr<GameScreenKeyboardInput> weak = SelfPtr();
+  return [weak, reaction] {
+    if (auto screen = weak.lock(); screen && screen->IsAlive()) reaction(*screen);
+  };
+}
+
 void GameScreenKeyboardInput::SubscribeAnswerField() {
   if (!_levelProgressService || !_keyboardLevelModifyService) return;
   auto self = shared_from_this();
   std::weak_ptr<GameScreenKeyboardInput> weak = SelfPtr();
-  auto on = [weak](void (*reaction)(GameScreenKeyboardInput&)) {
-    return [weak, reaction] {
-      if (auto screen = weak.lock(); screen && screen->IsAlive()) reaction(*screen);
-    };
-  };
   auto& level = *_levelProgressService;
   auto& keyboard = *_keyboardLevelModifyService;
   platform::rx::AddTo(level.OnChangeLevelField().Subscribe(
-                          on([](GameScreenKeyboardInput& s) { s.ShowLevelField(); })),
+                          WhileAlive([](GameScreenKeyboardInput& s) { s.ShowLevelField(); })),
                       self);
-  platform::rx::AddTo(keyboard.OnLetterValidate().Subscribe(
-                          on([](GameScreenKeyboardInput& s) { s.UnhighlightWrongLetters(); })),
+  platform::rx::AddTo(keyboard.OnLetterValidate().Subscribe(WhileAlive(
+                          [](GameScreenKeyboardInput& s) { s.UnhighlightWrongLetters(); })),
                       self);
-  platform::rx::AddTo(keyboard.OnLetterRevert().Subscribe(
-                          on([](GameScreenKeyboardInput& s) { s.UnhighlightWrongLetters(); })),
+  platform::rx::AddTo(keyboard.OnLetterRevert().Subscribe(WhileAlive(
+                          [](GameScreenKeyboardInput& s) { s.UnhighlightWrongLetters(); })),
                       self);
   if (Live(_inputPanel)) {
-    platform::rx::AddTo(_inputPanel->OnPointDown().Subscribe(
-                            on([](GameScreenKeyboardInput& s) { s.UnhighlightWrongLetters(); })),
+    platform::rx::AddTo(_inputPanel->OnPointDown().Subscribe(WhileAlive(
+                            [](GameScreenKeyboardInput& s) { s.UnhighlightWrongLetters(); })),
                         self);
   }
   platform::rx::AddTo(level.OnValidateLevelField().Subscribe(
-                          on([](GameScreenKeyboardInput& s) { s.OnValidateLevelField(); })),
+                          WhileAlive([](GameScreenKeyboardInput& s) { s.OnValidateLevelField(); })),
                       self);
-  platform::rx::AddTo(level.OnFillInputField().Subscribe(on([](GameScreenKeyboardInput& s) {
+  platform::rx::AddTo(level.OnFillInputField().Subscribe(WhileAlive([](GameScreenKeyboardInput& s) {
     s.UnhighlightWrongLetters();
     if (s.IsAlive()) s.FillCorrectWord();
   })),
                       self);
-  platform::rx::AddTo(level.OnMistakeOnLevel().Subscribe(on([](GameScreenKeyboardInput& s) {
+  platform::rx::AddTo(level.OnMistakeOnLevel().Subscribe(WhileAlive([](GameScreenKeyboardInput& s) {
     if (Live(s._inputPanel)) s._inputPanel->AnimateWrongAnswer();
     s.HighlightWrongLetters();
     s.ShakeInputText();
@@ -157,13 +160,13 @@ void GameScreenKeyboardInput::SubscribeAnswerField() {
   }),
                       self);
   platform::rx::AddTo(keyboard.OnLetterRemoved().Subscribe(
-                          on([](GameScreenKeyboardInput& s) { s.OnRemoveLetter(); })),
+                          WhileAlive([](GameScreenKeyboardInput& s) { s.OnRemoveLetter(); })),
                       self);
   platform::rx::AddTo(keyboard.IncreaseCaretPosition().Subscribe(
-                          on([](GameScreenKeyboardInput& s) { s.MoveCaret(+1); })),
+                          WhileAlive([](GameScreenKeyboardInput& s) { s.MoveCaret(+1); })),
                       self);
   platform::rx::AddTo(keyboard.DecreaseCaretPosition().Subscribe(
-                          on([](GameScreenKeyboardInput& s) { s.MoveCaret(-1); })),
+                          WhileAlive([](GameScreenKeyboardInput& s) { s.MoveCaret(-1); })),
                       self);
 }
 

@@ -15,6 +15,7 @@
 // leaves its remaining steps undone, and after every wait it stops when the screen is gone.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -139,6 +140,8 @@ class GameScreenKeyboardInput final : public foundation::ui_core::UIScreen,
  private:
   using Self = std::shared_ptr<GameScreenKeyboardInput>;
   Self SelfPtr() { return std::static_pointer_cast<GameScreenKeyboardInput>(shared_from_this()); }
+  // A reaction to an event that runs only while the screen lives; it holds the screen weakly.
+  std::function<void()> WhileAlive(void (*reaction)(GameScreenKeyboardInput&));
   bool IsTutorial() const;
   // Whether a run that began at the level start of this generation may go on.
   bool StillCurrent(uint64_t generation) const {

@@ -54,11 +54,6 @@ void GameScreenKeyboardInput::OnEnable() {
 void GameScreenKeyboardInput::SubscribeLevelFlow() {
   auto self = shared_from_this();
   std::weak_ptr<GameScreenKeyboardInput> weak = SelfPtr();
-  auto on = [weak](void (*reaction)(GameScreenKeyboardInput&)) {
-    return [weak, reaction] {
-      if (auto screen = weak.lock(); screen && screen->IsAlive()) reaction(*screen);
-    };
-  };
   if (_gameProgressService) {
     // A new level is chosen before it is set up, so runs that began before it know of it from
     // the first event of its start on, the step change of its set-up included.
@@ -70,17 +65,17 @@ void GameScreenKeyboardInput::SubscribeLevelFlow() {
   }
   if (Live(_cluesInfoSetter)) {
     platform::rx::AddTo(_cluesInfoSetter->OnInitClueShowed().Subscribe(
-                            on([](GameScreenKeyboardInput& s) { s.EntryFade(); })),
+                            WhileAlive([](GameScreenKeyboardInput& s) { s.EntryFade(); })),
                         self);
   }
   if (_levelProgressService) {
     platform::rx::AddTo(_levelProgressService->OnLevelStart().Subscribe(
-                            on([](GameScreenKeyboardInput& s) { s.OnLevelStart(); })),
+                            WhileAlive([](GameScreenKeyboardInput& s) { s.OnLevelStart(); })),
                         self);
   }
   if (Live(_gameUiBlocker)) {
     platform::rx::AddTo(_gameUiBlocker->OnHide().Subscribe(
-                            on([](GameScreenKeyboardInput& s) { s.OnPlayBegins(); })),
+                            WhileAlive([](GameScreenKeyboardInput& s) { s.OnPlayBegins(); })),
                         self);
   }
   if (_levelProgressService) {
@@ -93,19 +88,19 @@ void GameScreenKeyboardInput::SubscribeLevelFlow() {
                         self);
   }
   if (_gameProgressService) {
-    platform::rx::AddTo(_gameProgressService->OnLevelStart().Subscribe(
-                            on([](GameScreenKeyboardInput& s) { s.OnLevelSequenceStart(); })),
+    platform::rx::AddTo(_gameProgressService->OnLevelStart().Subscribe(WhileAlive(
+                            [](GameScreenKeyboardInput& s) { s.OnLevelSequenceStart(); })),
                         self);
     platform::rx::AddTo(_gameProgressService->OnLevelWin().Subscribe(
-                            on([](GameScreenKeyboardInput& s) { s.OnLevelWin(); })),
+                            WhileAlive([](GameScreenKeyboardInput& s) { s.OnLevelWin(); })),
                         self);
   }
   if (_levelProgressService) {
     platform::rx::AddTo(_levelProgressService->OnLevelStepComplete().Subscribe(
-                            on([](GameScreenKeyboardInput& s) { s.OnStepComplete(); })),
+                            WhileAlive([](GameScreenKeyboardInput& s) { s.OnStepComplete(); })),
                         self);
     platform::rx::AddTo(_levelProgressService->OnLevelStageComplete().Subscribe(
-                            on([](GameScreenKeyboardInput& s) { s.OnStageComplete(); })),
+                            WhileAlive([](GameScreenKeyboardInput& s) { s.OnStageComplete(); })),
                         self);
   }
 }

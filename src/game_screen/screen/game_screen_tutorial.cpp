@@ -30,26 +30,22 @@ void GameScreenKeyboardInput::SubscribeTutorial() {
   if (!_levelProgressService) return;
   auto self = shared_from_this();
   std::weak_ptr<GameScreenKeyboardInput> weak = SelfPtr();
-  auto on = [weak](void (*reaction)(GameScreenKeyboardInput&)) {
-    return [weak, reaction] {
-      if (auto screen = weak.lock(); screen && screen->IsAlive()) reaction(*screen);
-    };
-  };
   auto& level = *_levelProgressService;
-  platform::rx::AddTo(level.OnStartStage().Subscribe(on([](GameScreenKeyboardInput& s) {
+  platform::rx::AddTo(level.OnStartStage().Subscribe(WhileAlive([](GameScreenKeyboardInput& s) {
     s.TryShowTutorialAnimation();
     if (Live(s._tutorial)) s._tutorial->StartStage();
   })),
                       self);
-  platform::rx::AddTo(level.OnLevelStepComplete().Subscribe(on([](GameScreenKeyboardInput& s) {
-    if (Live(s._tutorial) && s._userProgressService)
-      s._tutorial->SetPrevStepIndex(s._userProgressService->LevelStepIndex());
-    s.TrySendEventTutorialStep(true);
-    if (s.IsTutorial() && Live(s._tutorial)) s._tutorial->StartStage();
-    s.TryShowTutorialAnimation();
-  })),
-                      self);
-  platform::rx::AddTo(level.OnMistakeOnLevel().Subscribe(on([](GameScreenKeyboardInput& s) {
+  platform::rx::AddTo(
+      level.OnLevelStepComplete().Subscribe(WhileAlive([](GameScreenKeyboardInput& s) {
+        if (Live(s._tutorial) && s._userProgressService)
+          s._tutorial->SetPrevStepIndex(s._userProgressService->LevelStepIndex());
+        s.TrySendEventTutorialStep(true);
+        if (s.IsTutorial() && Live(s._tutorial)) s._tutorial->StartStage();
+        s.TryShowTutorialAnimation();
+      })),
+      self);
+  platform::rx::AddTo(level.OnMistakeOnLevel().Subscribe(WhileAlive([](GameScreenKeyboardInput& s) {
     if (Live(s._tutorial) && s._userProgressService)
       s._tutorial->SetPrevStepIndex(s._userProgressService->LevelStepIndex());
     s.TrySendEventTutorialStep(false);
