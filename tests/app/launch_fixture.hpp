@@ -15,6 +15,7 @@
 #include "foundation/state_machine/async_state_machine.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "platform/core/log.hpp"
+#include "platform/device/network_reachability.hpp"
 #include "platform/net/web_request.hpp"
 #include "platform/render/screenshot.hpp"
 #include "platform/sdk/analytics_sdk.hpp"
@@ -34,6 +35,15 @@ inline constexpr platform::render::Pixel kBackground{0xF4, 0xF1, 0xEA, 255};
 inline constexpr platform::render::Pixel kCard{0xFF, 0xFF, 0xFF, 255};
 inline constexpr platform::render::Pixel kAccent{0x1C, 0x73, 0xFF, 255};
 
+// The machine's network as a test sets it: reachable until told otherwise,
+// so a run does not depend on the network of the machine it runs on.
+class FakeNetwork final : public platform::device::INetworkStatus {
+ public:
+  platform::core::NetworkReachability Reachability() override { return state; }
+  platform::core::NetworkReachability state =
+      platform::core::NetworkReachability::ReachableViaLocalAreaNetwork;
+};
+
 class LaunchTest : public ::testing::Test {
  protected:
   LaunchTest() {
@@ -50,6 +60,9 @@ class LaunchTest : public ::testing::Test {
     options.manual_clock = true;
     options.data_folder = DataFolder();
     options.splash_times = shell::startup::loader::SplashTimes::Instant();
+    // English, whatever the locale of the machine the tests run on.
+    options.system_language = "English";
+    options.network_status = network;
     options.consent_settings =
         monetization::consent::GdprService::Settings(false, consent.Url(kConsentPath), nullptr);
     return options;
@@ -126,6 +139,7 @@ class LaunchTest : public ::testing::Test {
   testing_support::TempDir data_dir;
   testing_support::LoopbackServer consent;
   std::unique_ptr<testing_support::FakeBackend> backend;
+  std::shared_ptr<FakeNetwork> network = std::make_shared<FakeNetwork>();
   std::unique_ptr<app::Game> game;
 };
 
