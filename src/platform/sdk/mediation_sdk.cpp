@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "platform/core/log.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 #include "platform/sdk/later_frame.hpp"
 
 namespace platform::sdk {
@@ -378,7 +378,8 @@ void MediationSdk::SetPlaying(MediationAdFormat format, bool playing) {
   if (!playing) closable_ = false;
   if (writes_to_log_)
     core::Log::Info(playing ? "Mediation SDK: test ad playing" : "Mediation SDK: test ad closed");
-  on_test_ad_playback_.Invoke(TestAdPlayback{format, playing, playing ? playing_length_ : 0, false});
+  on_test_ad_playback_.Invoke(
+      TestAdPlayback{format, playing, playing ? playing_length_ : 0, false});
 }
 
 void MediationSdk::CreateBanner(const std::string& ad_unit, MediationBannerPosition position) {

@@ -65,8 +65,7 @@ TEST(DeviceNetworkReachability, AnIpv6DefaultRouteMustBeUpNotRejectingAndNotLoop
       {row(zero, "00", "00000002", "eth0"), false},
       {"", false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(HasIpv6DefaultRoute(c.table), c.default_route) << c.table;
+  for (const auto& c : cases) EXPECT_EQ(HasIpv6DefaultRoute(c.table), c.default_route) << c.table;
 }
 
 class FakeNetwork final : public platform::device::INetworkStatus {

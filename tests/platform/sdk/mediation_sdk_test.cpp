@@ -186,8 +186,12 @@ TEST_F(SdkMediation, AnAdThePlayerClosesWaitsOutItsLengthThenClosesAsItWouldHave
     std::vector<std::string> after_close;
   };
   const Case cases[] = {
-      {MediationAdFormat::Rewarded, Outcome::RewardThenHidden, {"rewarded reward", "rewarded hidden"}},
-      {MediationAdFormat::Rewarded, Outcome::HiddenThenReward, {"rewarded hidden", "rewarded reward"}},
+      {MediationAdFormat::Rewarded,
+       Outcome::RewardThenHidden,
+       {"rewarded reward", "rewarded hidden"}},
+      {MediationAdFormat::Rewarded,
+       Outcome::HiddenThenReward,
+       {"rewarded hidden", "rewarded reward"}},
       {MediationAdFormat::Rewarded, Outcome::HiddenWithoutReward, {"rewarded hidden"}},
       {MediationAdFormat::Interstitial, Outcome::RewardThenHidden, {"inter hidden"}},
   };
