@@ -58,6 +58,7 @@
 #include "shell/screens/shell_screens_installer.hpp"
 #include "shell/startup/app_loading_service.hpp"
 #include "shell/startup/preloader_installer.hpp"
+#include "shell/test_ad/test_ad_card.hpp"
 #include "shell/update_prompt/common_popup_mediator.hpp"
 #include "shell/update_prompt/update_popup.hpp"
 #include "shell/update_prompt/update_popup_template.hpp"
@@ -206,6 +207,11 @@ std::unique_ptr<Game> BuildGame(GameOptions options, std::string* error) {
           if (auto o = overlay.lock(); o && !key.repeat) o->HandleKey(key.name);
         }));
   }
+
+  if (game->window_ && o.test_ad_card)
+    game->test_ad_card_ = shell::test_ad::TestAdCard::Create(
+        platform::sdk::MediationSdk::Instance(), game->sprites_,
+        game->root_->Resolve<game::dark_mode::DarkModeService>());
 
   auto* self = game.get();
   game->engine_->RegisterScene(Game::kBootstrapScene, Game::kBootstrapSceneName,

@@ -40,6 +40,9 @@ class ScopedPlayerPrefs;
 namespace platform::assets {
 class AssetCatalog;
 }
+namespace shell::test_ad {
+class TestAdCard;
+}
 namespace platform::console {
 class DebugConsole;
 class ConsoleOverlay;
@@ -71,6 +74,10 @@ struct GameOptions {
   bool console = false;
   // The build's kind as the console's rule sees it; tests try the other.
   bool debug_build = kDebugBuild;
+  // While a stand-in fullscreen ad plays, a card over every screen says it is
+  // a test ad, and the player closes it once its length has run. Off: the
+  // stand-in closes its ads by itself, as scripted. Needs a window.
+  bool test_ad_card = false;
   // The system's language as the game names it ("English"); none: read
   // from the system's locale settings.
   std::optional<std::string> system_language;
@@ -117,6 +124,9 @@ class Game {
     return console_overlay_.lock();
   }
   const std::filesystem::path& DataFolder() const { return data_folder_; }
+  // The card over stand-in fullscreen ads; null without a window or when
+  // off.
+  std::shared_ptr<shell::test_ad::TestAdCard> AdCard() const { return test_ad_card_.lock(); }
   // The first scene's objects; they are gone once the game scene is loaded.
   const shell::startup::loader::LoaderScene& Loader() const { return loader_; }
 
@@ -146,6 +156,7 @@ class Game {
   std::weak_ptr<platform::di::Container> scene_container_;
   std::shared_ptr<platform::console::DebugConsole> console_;
   std::weak_ptr<platform::console::ConsoleOverlay> console_overlay_;
+  std::weak_ptr<shell::test_ad::TestAdCard> test_ad_card_;
   shell::startup::loader::LoaderScene loader_;
   std::shared_ptr<const game_screen::widgets::WidgetSprites> sprites_;
   std::vector<platform::core::DisposablePtr> subscriptions_;

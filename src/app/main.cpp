@@ -35,6 +35,9 @@ void PrintHelp(std::FILE* to) {
 
 int main(int argc, char** argv) {
   app::GameOptions options;
+  // The executable shows its stand-in ads as a test-ad card that the player
+  // closes.
+  options.test_ad_card = true;
   for (int i = 1; i < argc; ++i) {
     std::string_view argument = argv[i];
     if (argument == "--help" || argument == "-h") {
