@@ -11,7 +11,9 @@
 #include <string>
 
 #include "app/launch_fixture.hpp"
+#include "foundation/input/i_ui_input_switch.hpp"
 #include "game/dark_mode/dark_mode_service.hpp"
+#include "game/services/i_game_ads_service.hpp"
 #include "game/user_progress/i_user_progress_service.hpp"
 #include "game_screen/screen/game_screen_keyboard_input.hpp"
 #include "game_screen/widgets/booster_clue.hpp"
@@ -179,6 +181,31 @@ TEST_F(TestAdCardOnScreen, TheBoostersVideoBadgePlaysATestAdInTheDarkLook) {
   ASSERT_TRUE(StepUntil([&] { return !Card()->IsShown(); }, 30));
   ASSERT_TRUE(StepUntil([&] { return progress->BoostersCount() > 0; }, 120));
   EXPECT_EQ(progress->BoostersCount(), 2) << "the booster settings' reward";
+}
+
+TEST_F(TestAdCardOnScreen, AnAdWhileTheGamesInputIsOffCanStillBeClosed) {
+  Launch(Drawn());
+  StartSecondLevel(3);
+  // An ad asked for while the game has its own input off, as it has while a
+  // popup fades or between stages.
+  auto input = game->Root().Resolve<foundation::input::IUiInputSwitch>();
+  input->DisableInput();
+  ASSERT_FALSE(Player().InputOn());
+  auto ads = game->Root().Resolve<game::services::IGameAdsService>();
+  auto shown = ads->ShowRewardedAsync("get_booster_game_screen");
+  ASSERT_TRUE(StepUntil([&] { return Card()->IsShown(); }, 30));
+  game->Engine().StepFrame();
+  auto shot = Shot("light_input_off");
+  EXPECT_TRUE(Near(shot.At(10, 10), kLightBackground));
+  ASSERT_TRUE(StepUntil([&] { return Card()->CloseButton()->ActiveInHierarchy(); }, 200));
+  Tap(Card()->CloseButton());
+  ASSERT_TRUE(StepUntil([&] { return shown.IsCompleted(); }, 30));
+  EXPECT_TRUE(shown.Result());
+  EXPECT_FALSE(Card()->IsShown());
+  // The game's own switch is as the game left it.
+  EXPECT_FALSE(Player().InputOn());
+  input->EnableInput();
+  EXPECT_TRUE(Player().InputOn());
 }
 
 TEST_F(TestAdCardOnScreen, WithoutTheCardTheStandInClosesItsAdsByItself) {
