@@ -164,7 +164,7 @@ std::unique_ptr<Game> BuildGame(GameOptions options, std::string* error) {
   app.persistent_data_path = game->data_folder_.string();
   app.device_unique_identifier = DeviceUniqueIdentifier(app.identifier);
   if (game->window_) app.open_url = &OpenWebAddress;
-  app.system_language = o.system_language.value_or(platform::device::SystemLanguage());
+  app.system_language = o.system_language ? *o.system_language : platform::device::SystemLanguage();
   auto network = o.network_status ? o.network_status
                                   : std::make_shared<platform::device::MachineNetworkStatus>();
   game->subscriptions_.push_back(
