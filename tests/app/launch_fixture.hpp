@@ -15,12 +15,12 @@
 #include "foundation/state_machine/async_state_machine.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "platform/core/log.hpp"
-#include "platform/device/network_reachability.hpp"
 #include "platform/net/web_request.hpp"
 #include "platform/render/screenshot.hpp"
 #include "platform/sdk/analytics_sdk.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/fake_backend.hpp"
+#include "support/fake_network.hpp"
 #include "support/loopback_server.hpp"
 
 namespace app_testing {
@@ -34,15 +34,6 @@ inline constexpr const char* kConsentPath = "/getconfig/pubvendors";
 inline constexpr platform::render::Pixel kBackground{0xF4, 0xF1, 0xEA, 255};
 inline constexpr platform::render::Pixel kCard{0xFF, 0xFF, 0xFF, 255};
 inline constexpr platform::render::Pixel kAccent{0x1C, 0x73, 0xFF, 255};
-
-// The machine's network as a test sets it: reachable until told otherwise,
-// so a run does not depend on the network of the machine it runs on.
-class FakeNetwork final : public platform::device::INetworkStatus {
- public:
-  platform::core::NetworkReachability Reachability() override { return state; }
-  platform::core::NetworkReachability state =
-      platform::core::NetworkReachability::ReachableViaLocalAreaNetwork;
-};
 
 class LaunchTest : public ::testing::Test {
  protected:
@@ -139,7 +130,8 @@ class LaunchTest : public ::testing::Test {
   testing_support::TempDir data_dir;
   testing_support::LoopbackServer consent;
   std::unique_ptr<testing_support::FakeBackend> backend;
-  std::shared_ptr<FakeNetwork> network = std::make_shared<FakeNetwork>();
+  std::shared_ptr<testing_support::FakeNetwork> network =
+      std::make_shared<testing_support::FakeNetwork>();
   std::unique_ptr<app::Game> game;
 };
 
