@@ -214,6 +214,25 @@ TEST_F(GameScreenFlow, ARestartDuringAStagePauseLeavesNoStepOfTheOldRun) {
   counting->Dispose();
 }
 
+TEST_F(GameScreenFlow, ARestartSoonAfterAWrongAnswerOnTheFirstStepGivesInputBack) {
+  auto world = PlayLevel(2);
+  // Past the wait of the blocker the tap ended, which would end a blocker shown again within it.
+  world->Seconds(2.5);
+  world->TypeWord("WILL");
+  world->TapSend();
+  EXPECT_FALSE(world->InputOn());
+  // Before the wrong answer's 0.8 s are over, the level starts again on the same first step.
+  world->Seconds(0.3);
+  world->game->StartActualLevel();
+  EXPECT_TRUE(world->BlockerShown());
+  world->Seconds(3.5);
+  EXPECT_FALSE(world->BlockerShown());
+  EXPECT_TRUE(world->InputOn());
+  EXPECT_EQ(world->FieldText(), "");
+  Solve(*world, "WALL");
+  EXPECT_EQ(world->Words(), (Strings{"WELL", "WALL"}));
+}
+
 TEST_F(GameScreenFlow, AScreenGoneDuringAStagePauseIsNotTouchedByItsRuns) {
   auto world = PlayLevel(2);
   int stageStarts = 0;
