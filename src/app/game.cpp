@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "app/scene_context.hpp"
 #include "foundation/digest/digest.hpp"
@@ -89,6 +91,44 @@ bool HasDisplay(std::string* error) {
   return true;
 }
 
+// An X server that loses its last client resets itself and drops the connections that arrive
+// meanwhile; SDL then falls back to its off-screen driver, whose window nobody sees. The check
+// of the display closes its connection, which alone can make the server reset under the window
+// that opens next. So a window on the display is asked for again a few times, a tenth of a
+// second apart, before the game gives up with the reason.
+constexpr int kDisplayAttempts = 10;
+constexpr auto kDisplayRetryWait = std::chrono::milliseconds(100);
+
+// Whether the video driver in use is SDL's fallback without a display that nobody asked for.
+bool OnFallbackDriver() {
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return (driver == "offscreen" || driver == "dummy") && !(asked && *asked);
+}
+
+bool DisplayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name); value && *value) return true;
+  return false;
+}
+
+std::unique_ptr<platform::render::Window> OpenWindowOnDisplay(
+    const platform::render::WindowOptions& options, std::string* error) {
+  std::string reason;
+  int attempts = DisplayNamed() ? kDisplayAttempts : 1;
+  for (int attempt = 1; attempt <= attempts; ++attempt) {
+    if (attempt > 1) std::this_thread::sleep_for(kDisplayRetryWait);
+    if (!HasDisplay(&reason)) continue;
+    auto window = platform::render::Window::Open(options, &reason);
+    if (!window) continue;
+    if (!OnFallbackDriver()) return window;
+    reason = "The display dropped the game window's connection while it opened";
+    Log::Warning(reason + "; trying again");
+  }
+  if (error) *error = reason;
+  return nullptr;
+}
+
 // One id per machine and game, stable across runs: the system's machine id
 // digested with the game's identifier. A machine without one gets an id for
 // the run.
@@ -130,7 +170,6 @@ std::unique_ptr<Game> BuildGame(GameOptions options, std::string* error) {
   game->options_ = std::move(options);
   const GameOptions& o = game->options_;
 
-  if (o.display == Display::Window && !HasDisplay(error)) return nullptr;
   if (o.display != Display::Headless) {
     platform::render::WindowOptions window_options;
     if (o.display == Display::SoftwareWindow) {
@@ -140,7 +179,9 @@ std::unique_ptr<Game> BuildGame(GameOptions options, std::string* error) {
       window_options.vsync = false;
     }
     std::string reason;
-    game->window_ = platform::render::Window::Open(window_options, &reason);
+    game->window_ = o.display == Display::Window
+                        ? OpenWindowOnDisplay(window_options, &reason)
+                        : platform::render::Window::Open(window_options, &reason);
     if (!game->window_) {
       if (error) *error = reason;
       return nullptr;
