@@ -25,7 +25,10 @@
 #include "game_screen/screen/game_screen_template.hpp"
 #include "game_screen/widgets/widget_sprites.hpp"
 #include "game_screen/widgets/widget_templates.hpp"
+#include "monetization/ads/i_ads_service.hpp"
+#include "monetization/ads_adapter/amazon_ads_initializer.hpp"
 #include "monetization/ads_adapter/applovin_ads_service_installer.hpp"
+#include "monetization/ads_adapter/is_ad_quality_initializer.hpp"
 #include "monetization/analytics/analytics_service_installer.hpp"
 #include "monetization/analytics/appsflyer_analytics_installer.hpp"
 #include "monetization/analytics/firebase_analytics_installer.hpp"
@@ -53,6 +56,7 @@
 #include "platform/sdk/social_sdk.hpp"
 #include "platform/sdk/store_review.hpp"
 #include "platform/ui/screen.hpp"
+#include "shell/hand/recording_hand_template.hpp"
 #include "shell/localization/vort_localization.hpp"
 #include "shell/screens/consent_popup_look.hpp"
 #include "shell/screens/screen_templates.hpp"
@@ -329,7 +333,29 @@ void Game::BuildBootstrapScene() {
   shell::startup::PreloaderInstaller().InstallBindings(container);
   if (options_.scene_bindings) options_.scene_bindings(kBootstrapScene, container);
   loader_ = shell::startup::loader::BuildLoaderScene(container, options_.splash_times);
+
+  // The ad SDKs' start-up components of the first scene: the ad-quality SDK starts as its
+  // component is made; the header-bidding component stays idle.
+  using monetization::ads_adapter::AmazonAdsInitializer;
+  using monetization::ads_adapter::ISAdQualityInitializer;
+  auto sdks = platform::core::GameObject::Create("AdSdkStartUp");
+  sdks->AddComponent<ISAdQualityInitializer>(
+      ISAdQualityInitializer::Settings::Load(ISAdQualityInitializer::Settings::DefaultFile())
+          .value_or(ISAdQualityInitializer::Settings{}));
+  auto bidding = sdks->AddComponent<AmazonAdsInitializer>(
+      AmazonAdsInitializer::Settings::Load(AmazonAdsInitializer::Settings::DefaultFile())
+          .value_or(AmazonAdsInitializer::Settings{}));
+  bidding->Construct(container.TryResolve<monetization::ads::IAdsServiceWithExternalLoadingFlow>());
+
+  if (options_.recording_hand) PlaceRecordingHand();
   container.Start();
+}
+
+void Game::PlaceRecordingHand() {
+  // Its own UI root sorts above every screen, popup and the loader, and it stays for the run.
+  recording_hand_ = shell::hand::RecordingHandTemplate(sprites_ ? sprites_->Light("hand") : nullptr)
+                        .Instantiate(nullptr);
+  platform::core::GameObject::DontDestroyOnLoad(recording_hand_);
 }
 
 void Game::BuildGameScene() {
@@ -371,6 +397,7 @@ Game::~Game() {
   for (auto& subscription : subscriptions_) subscription->Dispose();
   subscriptions_.clear();
   loader_ = {};
+  recording_hand_.reset();
   if (root_) root_->Dispose();
   root_.reset();
   engine_.reset();
