@@ -90,6 +90,9 @@ struct GameOptions {
   // $XDG_DATA_HOME (or ~/.local/share).
   std::filesystem::path data_folder;
   shell::startup::loader::SplashTimes splash_times;
+  // The recording hand over every screen, which follows the mouse's presses
+  // so that screen recordings show them.
+  bool recording_hand = false;
   // Settings in place of the content folder's, for a backend on 127.0.0.1.
   std::optional<online::backend::BackendService::Settings> backend_settings;
   std::optional<online::login::VortanelLoginService::Settings> login_settings;
@@ -129,6 +132,10 @@ class Game {
   std::shared_ptr<shell::test_ad::TestAdCard> AdCard() const { return test_ad_card_.lock(); }
   // The first scene's objects; they are gone once the game scene is loaded.
   const shell::startup::loader::LoaderScene& Loader() const { return loader_; }
+  // The recording hand's UI root; null unless the options asked for it.
+  const std::shared_ptr<platform::core::GameObject>& RecordingHand() const {
+    return recording_hand_;
+  }
 
   // One frame: the window's events, then the frame loop, which paces itself.
   void RunFrame();
@@ -145,6 +152,7 @@ class Game {
   void BuildRoot();
   void BuildBootstrapScene();
   void BuildGameScene();
+  void PlaceRecordingHand();
 
   GameOptions options_;
   std::filesystem::path data_folder_;
@@ -158,6 +166,7 @@ class Game {
   std::weak_ptr<platform::console::ConsoleOverlay> console_overlay_;
   std::weak_ptr<shell::test_ad::TestAdCard> test_ad_card_;
   shell::startup::loader::LoaderScene loader_;
+  std::shared_ptr<platform::core::GameObject> recording_hand_;
   std::shared_ptr<const game_screen::widgets::WidgetSprites> sprites_;
   std::vector<platform::core::DisposablePtr> subscriptions_;
 };

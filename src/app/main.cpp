@@ -1,6 +1,7 @@
 // The game's executable: reads the command line, builds the game on the
 // desktop's display and runs its frame loop until the player closes the
-// window.
+// window. --recording-hand shows a pointing hand at every press, for screen
+// recordings.
 
 #include <cstdio>
 #include <string>
@@ -21,14 +22,16 @@ struct CommandLineOption {
 constexpr CommandLineOption kOptions[] = {
     {"--console", "let F12 open the debug console (a debug build always does)",
      [](app::GameOptions& options) { options.console = true; }},
+    {"--recording-hand", "show a pointing hand at every press, for screen recordings",
+     [](app::GameOptions& options) { options.recording_hand = true; }},
 };
 
 void PrintHelp(std::FILE* to) {
   std::fprintf(to, "Usage: morvassel [option...]\n\nOptions:\n");
   for (const auto& option : kOptions)
-    std::fprintf(to, "  %-16.*s %.*s\n", static_cast<int>(option.name.size()), option.name.data(),
+    std::fprintf(to, "  %-18.*s %.*s\n", static_cast<int>(option.name.size()), option.name.data(),
                  static_cast<int>(option.help.size()), option.help.data());
-  std::fprintf(to, "  %-16s %s\n", "--help", "show this list and exit");
+  std::fprintf(to, "  %-18s %s\n", "--help", "show this list and exit");
 }
 
 }  // namespace
