@@ -62,6 +62,7 @@ TEST(CommandLine, HelpListsTheOptionsAndExits) {
   auto run = RunGame({"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("--console"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("--recording-hand"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("--help"), std::string::npos) << run.out;
   EXPECT_EQ(run.err, "");
 }
