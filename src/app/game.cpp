@@ -44,6 +44,7 @@
 #include "platform/core/content_folder.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
+#include "platform/device/system_language.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/window.hpp"
@@ -63,6 +64,7 @@
 #include "shell/screens/shell_screens_installer.hpp"
 #include "shell/startup/app_loading_service.hpp"
 #include "shell/startup/preloader_installer.hpp"
+#include "shell/test_ad/test_ad_card.hpp"
 #include "shell/update_prompt/common_popup_mediator.hpp"
 #include "shell/update_prompt/update_popup.hpp"
 #include "shell/update_prompt/update_popup_template.hpp"
@@ -207,6 +209,11 @@ std::unique_ptr<Game> BuildGame(GameOptions options, std::string* error) {
   app.persistent_data_path = game->data_folder_.string();
   app.device_unique_identifier = DeviceUniqueIdentifier(app.identifier);
   if (game->window_) app.open_url = &OpenWebAddress;
+  app.system_language = o.system_language ? *o.system_language : platform::device::SystemLanguage();
+  auto network = o.network_status ? o.network_status
+                                  : std::make_shared<platform::device::MachineNetworkStatus>();
+  game->subscriptions_.push_back(
+      platform::device::FollowNetworkReachability(*game->engine_, std::move(network)));
 
   try {
     game->prefs_ = std::make_unique<platform::prefs::ScopedPlayerPrefs>(game->data_folder_);
@@ -234,16 +241,22 @@ std::unique_ptr<Game> BuildGame(GameOptions options, std::string* error) {
   game->console_ = std::make_shared<platform::console::DebugConsole>();
   game->BuildRoot();
 
-  if (game->window_) {
+  if (game->window_ && (o.debug_build || o.console)) {
     // F12 opens the debug console over every screen; a held key's repeats are
     // not presses of their own.
     std::weak_ptr<platform::console::ConsoleOverlay> overlay =
         platform::console::ConsoleOverlay::Create(game->console_);
+    game->console_overlay_ = overlay;
     game->subscriptions_.push_back(
         game->window_->OnKeyDown().Subscribe([overlay](const platform::render::KeyPress& key) {
           if (auto o = overlay.lock(); o && !key.repeat) o->HandleKey(key.name);
         }));
   }
+
+  if (game->window_ && o.test_ad_card)
+    game->test_ad_card_ = shell::test_ad::TestAdCard::Create(
+        platform::sdk::MediationSdk::Instance(), game->sprites_,
+        game->root_->Resolve<game::dark_mode::DarkModeService>());
 
   auto* self = game.get();
   game->engine_->RegisterScene(Game::kBootstrapScene, Game::kBootstrapSceneName,
@@ -310,8 +323,11 @@ void Game::BuildRoot() {
   game::entry::ProjectGameServicesInstaller::WithShellServices<
       shell::startup::AppLoadingService, shell::update_prompt::CommonPopupMediator>()
       .InstallBindings(root);
+  // The texts start in the system's language where the tables have it.
+  auto localization = shell::localization::VortLocalization::LoadFromContent();
+  if (localization) localization->FollowLanguage(engine_->App().system_language);
   game::entry::ConfigAssetsInstaller(
-      shell::localization::VortLocalization::LoadFromContent(),
+      std::move(localization),
       {game::data::RemoteValuesConfig::Load(), game::data::RemoteLevelConfig::Load()})
       .InstallBindings(root);
 
