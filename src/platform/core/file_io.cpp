@@ -164,12 +164,41 @@ void WriteFileAtomic(const fs::path& path, std::string_view bytes) {
   SyncFolder(folder);
 }
 
+static const std::error_category& FileErrorCategory() {
+  class Category final : public std::error_category {
+   public:
+    const char* name() const noexcept override { return "file"; }
+    std::string message(int) const override {
+      return "not a regular file (a named pipe, a device or a socket)";
+    }
+  };
+  static const Category category;
+  return category;
+}
+
+std::error_code NotARegularFileError() {
+  return std::error_code(1, FileErrorCategory());
+}
+
+bool IsAccessDenied(const std::error_code& code) {
+  return code == std::errc::permission_denied || code == std::errc::operation_not_permitted;
+}
+
 std::string ReadFile(const fs::path& path, std::uintmax_t max_bytes) {
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) FailWithErrno("Could not open", path);
+  // A named pipe or a device blocks an open for reading until someone writes
+  // to it, perhaps for ever: its type is checked before the open, and the open
+  // itself does not wait, in case the path changed in between.
   struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) FailWithErrno("Could not open", path);
+  if (S_ISDIR(info.st_mode)) Fail("Could not read", path, EISDIR);
+  if (!S_ISREG(info.st_mode))
+    throw fs::filesystem_error("Could not read", path, NotARegularFileError());
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (file.Get() < 0) FailWithErrno("Could not open", path);
   if (::fstat(file.Get(), &info) != 0) FailWithErrno("Could not read", path);
   if (S_ISDIR(info.st_mode)) Fail("Could not read", path, EISDIR);
+  if (!S_ISREG(info.st_mode))
+    throw fs::filesystem_error("Could not read", path, NotARegularFileError());
   if (info.st_size > 0 && static_cast<std::uintmax_t>(info.st_size) > max_bytes)
     Fail("Could not read", path, EFBIG);
   std::string out;

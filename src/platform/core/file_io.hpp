@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace platform::core {
 
@@ -35,11 +36,21 @@ bool IsTemporaryFileName(std::string_view name);
 inline constexpr std::uintmax_t kMaxSavedFileBytes = 16u * 1024u * 1024u;
 
 // The whole content of the file. A file of more than max_bytes is not read:
-// the error's code is std::errc::file_too_large. Temporary files left by an
-// interrupted write have their own names, so they are never read in place of
-// the target.
+// the error's code is std::errc::file_too_large. Only a regular file is read:
+// a folder fails with std::errc::is_a_directory, and a named pipe, a device
+// or a socket with NotARegularFileError() at once, without waiting for a
+// writer. Temporary files left by an interrupted write have their own names,
+// so they are never read in place of the target.
 std::string ReadFile(const std::filesystem::path& path,
                      std::uintmax_t max_bytes = std::numeric_limits<std::uintmax_t>::max());
+
+// The error of a read whose path names something other than a regular file
+// or a folder.
+std::error_code NotARegularFileError();
+
+// Whether a failed open means the file is there but this process may not
+// open it (permission denied), as opposed to a missing or damaged file.
+bool IsAccessDenied(const std::error_code& code);
 
 // How many set-aside copies of one saved file are kept.
 inline constexpr int kKeptCorruptCopies = 3;

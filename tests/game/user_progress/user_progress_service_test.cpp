@@ -6,6 +6,7 @@
 #include "game/user_progress/user_progress_service.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -396,16 +397,35 @@ TEST_F(UserProgressStore, UnreadableFileIsSetAsideAndPlayStartsFromDefaults) {
   }
 }
 
-TEST_F(UserProgressStore, AFolderInPlaceOfTheFileIsSetAsideToo) {
-  fs::create_directories(FilePath() / "inside");
-  auto service = Make();
-  EXPECT_FALSE(service->HasUserProgress());
-  EXPECT_TRUE(log->Contains(LogLevel::Error, "Saved progress " + FilePath().string()));
-  EXPECT_TRUE(fs::is_directory(AsidePath() / "inside"));
-  service->Init();
-  EXPECT_EQ(service->BoostersCount(), 5);
-  Flush();
-  EXPECT_TRUE(fs::is_regular_file(FilePath()));
+TEST_F(UserProgressStore, AFolderOrAPipeInPlaceOfTheFileIsSetAsideToo) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::function<bool(const fs::path&)> moved;
+  };
+  const std::vector<Case> cases = {
+      {"a folder", [this] { fs::create_directories(FilePath() / "inside"); },
+       [](const fs::path& aside) { return fs::is_directory(aside / "inside"); }},
+      // A blocking open of a named pipe would hold the start for ever.
+      {"a named pipe", [this] { ASSERT_EQ(::mkfifo(FilePath().c_str(), 0600), 0); },
+       [](const fs::path& aside) { return fs::is_fifo(aside); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Flush();
+    fs::remove_all(FilePath());
+    fs::remove_all(AsidePath());
+    log->Clear();
+    c.make();
+    auto service = Make();
+    EXPECT_FALSE(service->HasUserProgress());
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "Saved progress " + FilePath().string()));
+    EXPECT_TRUE(c.moved(AsidePath()));
+    service->Init();
+    EXPECT_EQ(service->BoostersCount(), 5);
+    Flush();
+    EXPECT_TRUE(fs::is_regular_file(FilePath()));
+  }
 }
 
 TEST_F(UserProgressStore, EveryUnreadableFileKeepsItsOwnCopy) {

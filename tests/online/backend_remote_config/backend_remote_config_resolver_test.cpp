@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -325,6 +326,11 @@ TEST_F(BackendRemoteConfigResolverTest, CacheFilesThatCannotServe) {
        "object]"},
       {"a folder in place of the file",
        [&] { fs::create_directories(CacheFile()); },
+       {true, false, false},
+       "Error while loading the remote config from local storage: ["},
+      // Opening a named pipe for reading would wait for a writer for ever.
+      {"a named pipe in place of the file",
+       [&] { ASSERT_EQ(::mkfifo(CacheFile().c_str(), 0600), 0); },
        {true, false, false},
        "Error while loading the remote config from local storage: ["},
       // Without a configs object every value would read as 0 on every start.

@@ -4,6 +4,7 @@
 #include "platform/prefs/player_prefs.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <fstream>
@@ -228,6 +229,12 @@ TEST_F(PrefsStore, UnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
   };
   const std::vector<Case> cases = {
       {"a folder in its place", [this] { fs::create_directories(File() / "inside"); }},
+      // Opening a named pipe for reading would wait for a writer for ever.
+      {"a named pipe in its place",
+       [this] {
+         fs::create_directories(File().parent_path());
+         ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+       }},
       // Sparse, so it takes no disk; one byte past the cap for saved files.
       {"a file too big to load",
        [this] {
