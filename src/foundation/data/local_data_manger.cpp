@@ -42,6 +42,13 @@ std::set<std::string>& ShutOffFolders() {
   return folders;
 }
 
+// The files of this run that Load may not open, by full path; Save leaves
+// them alone until the game restarts.
+std::set<std::string>& LeftAloneFiles() {
+  static std::set<std::string> files;
+  return files;
+}
+
 }  // namespace
 
 bool LocalDataManger::IsDataExist(const std::string& name) {
@@ -52,7 +59,9 @@ void LocalDataManger::Save(const std::string& name, const std::string& data, boo
   if (from_resources)
     throw std::logic_error("Saving data into the application's resources is not supported");
   if (WritesShutOff()) return;
-  platform::core::SaveFile(FilePath(name), EncodeDataFileStream(data));
+  std::string path = FilePath(name);
+  if (LeftAloneFiles().contains(path)) return;
+  platform::core::SaveFile(path, EncodeDataFileStream(data));
 }
 
 std::optional<std::string> LocalDataManger::Load(const std::string& name) {
@@ -61,7 +70,14 @@ std::optional<std::string> LocalDataManger::Load(const std::string& name) {
     platform::core::Log::Error("File doesn't exist " + path);
     return std::nullopt;
   }
-  std::string bytes = platform::core::ReadSavedFile(path);
+  std::string bytes;
+  try {
+    bytes = platform::core::ReadSavedFile(path);
+  } catch (const fs::filesystem_error& e) {
+    if (!platform::core::IsAccessDenied(e.code())) throw;
+    LeftAloneFiles().insert(path);
+    throw DataFileAccessError("Could not open", path, e.code());
+  }
   try {
     return DecodeDataFileStream(bytes);
   } catch (const DataFileFormatError& e) {

@@ -5,10 +5,20 @@
 // use of a persistent data folder in a run removes the temporary files that
 // interrupted saves left there.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace foundation::data {
+
+// A data file that is there but that the game may not open (permission
+// denied). It is not damaged, so it is not set aside: it stays as it is, and
+// Save leaves it alone for the rest of the run, so that a fresh record never
+// replaces what the player may still get back.
+class DataFileAccessError : public std::filesystem::filesystem_error {
+ public:
+  using std::filesystem::filesystem_error::filesystem_error;
+};
 
 class LocalDataManger {
  public:
@@ -19,13 +29,14 @@ class LocalDataManger {
   // after the frame, a failure is logged and leaves the old file as it was,
   // and Load and IsDataExist see the new text at once. Saving into the
   // application's resources (from_resources) is not available in this build
-  // and throws std::logic_error. Once writes are shut off (below) it writes
-  // nothing.
+  // and throws std::logic_error. Once writes are shut off (below), and for a
+  // file that Load found it may not open, it writes nothing.
   static void Save(const std::string& name, const std::string& data, bool from_resources = false);
 
   // The stored text; none when the file is missing (logged as an error) or
-  // holds a null root. A malformed file throws DataFileFormatError, an
-  // unreadable one, or one past platform::core::kMaxSavedFileBytes,
+  // holds a null root. A malformed file throws DataFileFormatError, one the
+  // game may not open DataFileAccessError, and any other unreadable one, or
+  // one past platform::core::kMaxSavedFileBytes,
   // std::filesystem::filesystem_error.
   static std::optional<std::string> Load(const std::string& name);
 

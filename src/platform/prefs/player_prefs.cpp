@@ -122,6 +122,17 @@ void PreferencesStore::Load() {
   } catch (const PreferencesFormatError& e) {
     problem = std::string("is corrupt (") + e.what() + ")";
   } catch (const fs::filesystem_error& e) {
+    if (core::IsAccessDenied(e.code())) {
+      // Not damaged: what it holds may come back once the game may read it,
+      // so this run neither moves it nor saves over it.
+      values_.clear();
+      writes_shut_off_ = true;
+      Log::Warning("Preferences file " + file_.string() + " cannot be opened (" +
+                   e.code().message() +
+                   "); it is left in place, and the preferences start empty and are not saved "
+                   "in this run");
+      return;
+    }
     problem = std::string("cannot be read (") + e.code().message() + ")";
   }
   // The file is moved, never overwritten, so whatever it still holds can be

@@ -21,6 +21,7 @@
 #include "platform/core/file_io.hpp"
 #include "platform/di/container.hpp"
 #include "platform/prefs/player_prefs.hpp"
+#include "support/denied_reads.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace {
@@ -426,6 +427,35 @@ TEST_F(UserProgressStore, AFolderOrAPipeInPlaceOfTheFileIsSetAsideToo) {
     Flush();
     EXPECT_TRUE(fs::is_regular_file(FilePath()));
   }
+}
+
+// Setting such a file aside and writing a fresh level-1 record in its place
+// would leave the player's progress only in the copy.
+TEST_F(UserProgressStore, AFileThatMayNotBeOpenedIsLeftInPlaceAndNotSavedOver) {
+  Store(MidLevel());
+  Flush();
+  const std::string bytes = ReadFile(FilePath());
+  {
+    testing_support::DeniedReads denied(FilePath(), data_dir.Path());
+    ASSERT_TRUE(denied.Works());
+    auto service = Make();
+    EXPECT_FALSE(service->HasUserProgress());
+    EXPECT_EQ(InMemory(*service), UserProgressData{});
+    ASSERT_EQ(log->Count(LogLevel::Error), 1u);
+    EXPECT_EQ(log->Messages(LogLevel::Error)[0],
+              "Saved progress " + FilePath().string() +
+                  " cannot be opened (Permission denied); it is left in place, and the progress "
+                  "starts from the defaults and is not saved in this run");
+    // Play goes on from memory.
+    service->Init();
+    EXPECT_EQ(service->BoostersCount(), 5);
+    service->UpdateLevelStep(1);
+    service->IncrementLevelIndex();
+    EXPECT_EQ(service->LevelIndex(), 2);
+    Flush();
+  }
+  EXPECT_EQ(ReadFile(FilePath()), bytes);
+  EXPECT_FALSE(fs::exists(AsidePath()));
 }
 
 TEST_F(UserProgressStore, EveryUnreadableFileKeepsItsOwnCopy) {

@@ -28,6 +28,7 @@
 #include "platform/core/file_io.hpp"
 #include "platform/net/web_request.hpp"
 #include "platform/prefs/player_prefs.hpp"
+#include "support/denied_reads.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/fake_backend.hpp"
 #include "support/loopback_server.hpp"
@@ -53,6 +54,7 @@ using online::remote_config::RemoteInt;
 using online::remote_config::RemoteString;
 using platform::core::LogLevel;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
 using testing_support::FakeBackend;
@@ -367,6 +369,39 @@ TEST_F(BackendRemoteConfigResolverTest, CacheFilesThatCannotServe) {
     EXPECT_FALSE(fs::exists(CacheFile()));
     EXPECT_TRUE(fs::exists(aside));
   }
+}
+
+// Not damaged, so it is neither set aside nor replaced in this run, even by
+// a good reply.
+TEST_F(BackendRemoteConfigResolverTest, ACacheThatMayNotBeOpenedIsLeftAsItIs) {
+  WriteCache({{"configs", {{"a", 1}}}});
+  Flush();
+  const std::string bytes = platform::core::ReadFile(CacheFile());
+  {
+    testing_support::DeniedReads denied(CacheFile(), data_dir.Path());
+    ASSERT_TRUE(denied.Works());
+    fake.LoginFails({"maintenance"});
+    UseBackendAt(fake.BaseUrl());
+    log->Clear();
+    auto offline = StartService();
+    EXPECT_EQ(FlagsOf(*offline), (Flags{true, false, false}));
+    EXPECT_EQ(RemoteInt("a", 7).Value(), 7);
+    auto errors = log->Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_THAT(errors[1],
+                StartsWith("Error while loading the remote config from local storage: ["));
+    EXPECT_THAT(errors[1], HasSubstr("Permission denied"));
+
+    fake.LoginSucceeds("tok");
+    fake.ConfigSucceeds({{"a", 2}});
+    UseBackendAt(fake.BaseUrl());
+    auto online = StartService();
+    EXPECT_EQ(FlagsOf(*online), (Flags{true, true, false}));
+    EXPECT_EQ(RemoteInt("a", 7).Value(), 2);
+    Flush();
+  }
+  EXPECT_EQ(platform::core::ReadFile(CacheFile()), bytes);
+  EXPECT_FALSE(fs::exists(CacheFile().string() + ".corrupt"));
 }
 
 TEST_F(BackendRemoteConfigResolverTest, ReplyWithoutConfigsCountsAsOnlineAndIsCachedSo) {

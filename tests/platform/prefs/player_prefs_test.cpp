@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/file_io.hpp"
+#include "support/denied_reads.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace {
@@ -260,6 +261,29 @@ TEST_F(PrefsStore, UnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
     store->Save();
     EXPECT_EQ(Open()->GetInt("fresh"), 1);
   }
+}
+
+// A file of another user, say: not damaged, so neither moved nor replaced by
+// this run's values.
+TEST_F(PrefsStore, AFileThatMayNotBeOpenedStaysAsItIs) {
+  const std::string text = "{\"level\":{\"int\":7}}";
+  WriteRaw(text);
+  {
+    testing_support::DeniedReads denied(File(), data_dir.Path());
+    ASSERT_TRUE(denied.Works());
+    auto store = Open();
+    EXPECT_EQ(store->Count(), 0u);
+    EXPECT_TRUE(store->WritesShutOff());
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "Preferences file " + File().string() +
+                                                     " cannot be opened (Permission denied); "
+                                                     "it is left in place"));
+    store->SetInt("level", 1);
+    store->Save();
+    Flush();
+  }
+  EXPECT_EQ(ReadFile(File()), text);
+  EXPECT_FALSE(fs::exists(File().string() + ".corrupt"));
+  EXPECT_EQ(Open()->GetInt("level"), 7);
 }
 
 TEST_F(PrefsStore, EveryCorruptFileKeepsItsOwnCopy) {
