@@ -43,10 +43,14 @@ class LocalDataManger {
   static void DeleteData(const std::string& name);
 
   // Deletes every preference, saves the emptied preferences store, waits
-  // until every save made so far is on disk, removes
-  // the leftover temporary files in the store's folder, then deletes every
-  // file directly in the persistent data folder. Other subfolders and their
-  // files stay.
+  // until every save made so far is on disk, removes the leftover temporary
+  // files and set-aside copies of the store's file, then deletes the files
+  // that the game writes directly in the persistent data folder: the data
+  // files ("<name>.dat"), the camera snapshot, and their temporary files and
+  // set-aside copies. Every other file stays, and so do subfolders, symbolic
+  // links and whatever they point to. A persistent data folder that is itself
+  // a symbolic link has nothing deleted in it and throws
+  // std::filesystem::filesystem_error, as do other failures.
   static void DeleteAll();
 
   // From now on Save writes nothing into the persistent data folder of this

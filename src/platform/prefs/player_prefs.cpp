@@ -193,7 +193,9 @@ void PreferencesStore::DeleteAll() {
 
 void PreferencesStore::Save() {
   if (writes_shut_off_) return;
-  core::SaveFile(file_, FormatPreferencesText(values_));
+  // Neither the persistent data folder nor "prefs" may be a symbolic link
+  // that would take the file elsewhere.
+  core::SaveFile(file_, FormatPreferencesText(values_), file_.parent_path().parent_path());
 }
 
 void PreferencesStore::SaveOnQuit(core::Engine& engine) {

@@ -69,7 +69,9 @@ class PreferencesStore {
   void DeleteAll();
 
   // Unless writes are shut off, hands the file to the current engine's disk
-  // writer, which writes it atomically after the frame and logs a failure.
+  // writer, which writes it atomically after the frame and logs a failure; a
+  // persistent data folder or "prefs" folder that is a symbolic link fails
+  // the write (core::MakeSaveFolders).
   // With no engine running it writes at once and throws
   // std::filesystem::filesystem_error, leaving the old file in place, when it
   // fails.
