@@ -1,6 +1,7 @@
 #include "monetization/consent/gdpr_service.hpp"
 
 #include <cctype>
+#include <stdexcept>
 
 #include "foundation/settings/settings_file.hpp"
 #include "foundation/web_request/custom_web_request.hpp"
@@ -85,6 +86,35 @@ std::optional<bool> GdprService::ParseRegionAnswer(std::string_view answer) {
   return !rest.starts_with("false");
 }
 
+Task<GdprService::RegionAnswer> GdprService::QueryRegion(std::string url) {
+  auto failed = [](std::string why) { return RegionAnswer{false, std::move(why)}; };
+  // A missing or unreadable settings file leaves the address empty; the
+  // request would fail to be built and take the whole check with it.
+  if (url.empty()) co_return failed("the consent-region address is empty");
+  if (!platform::core::IsWebAddress(url))
+    co_return failed("the consent-region address is not an http or https address");
+  std::string answer;
+  try {
+    auto request = foundation::web_request::CustomWebRequest::Request()->SendGetAsync(
+        kQueryTimeoutSeconds, kQueryTries, std::move(url));
+    answer = co_await request;
+  } catch (const std::invalid_argument&) {
+    // Its message quotes the address, which is a setting and stays out of the
+    // log.
+    co_return failed("the consent-region address cannot be parsed");
+  } catch (const std::exception& error) {
+    co_return failed(std::string("the consent-region query could not be sent (") + error.what() +
+                     ")");
+  }
+  if (answer.empty()) co_return failed("the consent-region query answered nothing");
+  if (auto needed = ParseRegionAnswer(answer)) co_return RegionAnswer{*needed, {}};
+  // A failed request answers one of the failure texts, which have no marker.
+  if (answer == foundation::web_request::CustomWebRequestErrors::TIMEOUT ||
+      answer == foundation::web_request::CustomWebRequestErrors::CANCELLED)
+    co_return failed("the consent-region query failed (" + answer + ")");
+  co_return failed("the consent-region answer has no region flag");
+}
+
 Task<void> GdprService::Run(std::shared_ptr<GdprService> self) {
   bool force = self->_settings && self->_settings->ForceShowGdpr();
   if (IsGdprAccepted() && IsGdprShown() && !force) {
@@ -94,16 +124,15 @@ Task<void> GdprService::Run(std::shared_ptr<GdprService> self) {
   } else if (platform::core::Application::Info().internet_reachability !=
              platform::core::NetworkReachability::NotReachable) {
     std::string url = self->_settings ? self->_settings->EuQueryUrl() : std::string();
-    auto request = foundation::web_request::CustomWebRequest::Request()->SendGetAsync(
-        kQueryTimeoutSeconds, kQueryTries, url);
-    std::string answer = co_await request;
-    if (answer.empty()) {
+    auto query = QueryRegion(std::move(url));
+    RegionAnswer region = co_await query;
+    if (!region.failure.empty()) {
+      // Settled for this run, nothing stored, so the next start asks the
+      // endpoint again.
+      Log::Warning("Consent check: " + region.failure +
+                   "; consent is settled for this run without asking");
       self->_is_inited = true;
-    } else if (auto needed = ParseRegionAnswer(answer); !needed) {
-      // No marker, which a failure text never has: settled for this run,
-      // nothing stored, so the next start asks the endpoint again.
-      self->_is_inited = true;
-    } else if (!*needed) {
+    } else if (!region.consent_needed) {
       SetIsGdprAccepted(true);
       self->_is_inited = true;
     } else {

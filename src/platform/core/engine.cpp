@@ -30,7 +30,9 @@ bool IsWebAddress(std::string_view url) {
 std::string DefaultPersistentDataPath() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   std::string base;
-  if (xdg && *xdg) {
+  // The base directory rule: a relative path is invalid and is ignored, or
+  // the saves would follow whatever the working folder happens to be.
+  if (xdg && *xdg == '/') {
     base = xdg;
   } else {
     const char* home = std::getenv("HOME");

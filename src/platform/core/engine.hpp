@@ -271,7 +271,8 @@ class Application {
 // scheme; the scheme may be in any case.
 bool IsWebAddress(std::string_view url);
 
-// The game's own folder under $XDG_DATA_HOME (or ~/.local/share).
+// The game's own folder under $XDG_DATA_HOME, or ~/.local/share when that is
+// unset, empty or not an absolute path.
 std::string DefaultPersistentDataPath();
 
 }  // namespace platform::core
