@@ -67,28 +67,6 @@ namespace {
 using platform::core::Log;
 namespace fs = std::filesystem;
 
-// Whether SDL would open its window on a real display. Without one SDL falls
-// back to its off-screen driver, whose invisible window draws in software on
-// every core; the game says so and stops instead.
-bool HasDisplay(std::string* error) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (error) *error = std::string("No display to open the game window on: ") + SDL_GetError();
-    return false;
-  }
-  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  bool chosen = asked && *asked;
-  if ((driver == "offscreen" || driver == "dummy") && !chosen) {
-    if (error)
-      *error =
-          "No display to open the game window on: DISPLAY and WAYLAND_DISPLAY are unset or "
-          "cannot be reached";
-    return false;
-  }
-  return true;
-}
-
 // One id per machine and game, stable across runs: the system's machine id
 // digested with the game's identifier. A machine without one gets an id for
 // the run.
@@ -130,9 +108,14 @@ std::unique_ptr<Game> BuildGame(GameOptions options, std::string* error) {
   game->options_ = std::move(options);
   const GameOptions& o = game->options_;
 
-  if (o.display == Display::Window && !HasDisplay(error)) return nullptr;
   if (o.display != Display::Headless) {
     platform::render::WindowOptions window_options;
+    // Without a display SDL would fall back to its off-screen driver, whose
+    // invisible window draws in software on every core; the game says so
+    // and stops instead.
+    window_options.require_display = o.display == Display::Window;
+    window_options.icon =
+        (platform::core::ContentFolder() / "resources" / "splash" / "game_logo.png").string();
     if (o.display == Display::SoftwareWindow) {
       setenv("SDL_VIDEODRIVER", "dummy", 1);
       setenv("SDL_RENDER_DRIVER", "software", 1);
