@@ -69,9 +69,7 @@ void FirstSize(const WindowOptions& options, bool real_display, int* width, int*
   double w = options.width * density, h = options.height * density;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-    // Room for the window's frame and title bar.
-    double room_w = usable.w * 0.95, room_h = usable.h * 0.92;
-    double shrink = std::min({1.0, room_w / w, room_h / h});
+    double shrink = std::min({1.0, usable.w / w, usable.h / h});
     w *= shrink;
     h *= shrink;
   }
