@@ -327,6 +327,13 @@ class SdlRenderer::Impl : public ui::MeshSink {
     for (const auto& rect : region) stats_.redrawn_pixels += Area(rect);
     stats_.redrawn_rects = static_cast<int>(region.size());
 
+    // Everything drawn since the last present waits for the next one, a
+    // frame read back before it was presented included.
+    if (whole) {
+      pending_whole_ = true;
+    } else {
+      for (const auto& rect : region) AddRect(pending_, rect);
+    }
     std::swap(kept_ops_, ops_);
     kept_ = true;
     kept_size_ = {0, 0, w, h};
@@ -335,6 +342,24 @@ class SdlRenderer::Impl : public ui::MeshSink {
 
   // Draws the next frame whole, whatever the last one was.
   void Forget() { kept_ = false; }
+
+  // Puts the frame on the window: on the software renderer only the
+  // rectangles drawn again, when that was not the whole frame.
+  void Present() {
+    bool whole = pending_whole_ || !software_;
+    std::vector<SDL_Rect> region;
+    region.swap(pending_);
+    pending_whole_ = false;
+    if (!whole) {
+      if (region.empty()) return;
+      SDL_RenderFlush(renderer_);
+      SDL_Window* window = SDL_RenderGetWindow(renderer_);
+      if (window &&
+          SDL_UpdateWindowSurfaceRects(window, region.data(), static_cast<int>(region.size())) == 0)
+        return;
+    }
+    SDL_RenderPresent(renderer_);
+  }
 
   void AddQuad(const ui::Corners& corners, Color color, const std::shared_ptr<ui::Texture>& texture,
                const ui::Rect& uv) override {
@@ -881,6 +906,10 @@ class SdlRenderer::Impl : public ui::MeshSink {
   bool kept_ = false;
   SDL_Rect kept_size_{};
   SDL_Color kept_clear_{};
+  // What was drawn since the last present: the whole output, or these
+  // rectangles.
+  bool pending_whole_ = true;
+  std::vector<SDL_Rect> pending_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };
@@ -902,7 +931,7 @@ void SdlRenderer::ForgetFrame() {
   impl_->Forget();
 }
 void SdlRenderer::Present() {
-  SDL_RenderPresent(impl_->renderer_);
+  impl_->Present();
 }
 
 Screenshot SdlRenderer::Capture() {

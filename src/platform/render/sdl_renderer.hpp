@@ -13,9 +13,9 @@
 // renderer, whose window surface keeps the last frame, only the rectangles
 // where this frame's calls differ from the last frame's are drawn again, with
 // every call that reaches into them, clipped to them: the same pixels as
-// drawing the whole frame. A call SDL would sample differently when cut (a
-// scaled or turned picture) widens its rectangle to hold it whole. Other
-// renderers draw every frame whole.
+// drawing the whole frame; and only they are presented. A call SDL would sample differently when
+// cut (a scaled or turned picture) widens its rectangle to hold it whole. Other renderers draw
+// every frame whole.
 
 #include <memory>
 
