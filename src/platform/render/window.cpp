@@ -158,9 +158,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     }
   }
   // Without a GPU, the software renderer draws the same frame into the
-  // window's surface.
-  if (!window->sdl_renderer_)
+  // window's surface, which the display's own protocol presents (X shared
+  // memory): SDL would otherwise put that surface in a texture of a GL
+  // renderer made for it, which on a software rasteriser costs tens of
+  // milliseconds to make and more per frame than the drawing.
+  if (!window->sdl_renderer_) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window->sdl_renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!window->sdl_renderer_) {
     if (error) *error = std::string("SDL renderer: ") + SDL_GetError();
     return nullptr;
