@@ -37,10 +37,13 @@
 #include "foundation/state_machine/async_state_machine.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "game_screen/screen/game_screen_keyboard_input.hpp"
+#include "game_screen/widgets/popups.hpp"
 #include "platform/console/debug_console.hpp"
 #include "platform/core/log.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/redraw.hpp"
+#include "shell/screens/lobby_screen.hpp"
+#include "shell/screens/settings_screen.hpp"
 #include "shell/startup/states/startup_states.hpp"
 #include "support/app/game_player.hpp"
 #include "support/temp_dir.hpp"
@@ -149,6 +152,37 @@ double CpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The process's CPU time per second of wall time while the loop runs paced
+// on the real clock, and how many of its frames drew.
+void MeasureIdle(benchmark::State& state, app::Game& game) {
+  double cpu = 0;
+  double wall = 0;
+  double frames = 0;
+  double changed = 0;
+  for (auto _ : state) {
+    double cpu_start = CpuSeconds();
+    auto start = Clock::now();
+    auto end = start + std::chrono::seconds(2);
+    while (Clock::now() < end) {
+      auto version = platform::ui::VisualVersion();
+      game.RunFrame();
+      ++frames;
+      if (platform::ui::VisualVersion() != version) ++changed;
+    }
+    cpu += CpuSeconds() - cpu_start;
+    wall += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  state.counters["cpu_percent_of_a_core"] = 100 * cpu / wall;
+  // Frames in which something visible changed, so the window was drawn again.
+  state.counters["drawn_frames_per_second"] = changed / wall;
+  state.counters["frames_per_second"] = frames / wall;
+}
+
+void RunFor(app::Game& game, double seconds) {
+  auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  while (Clock::now() < end) game.RunFrame();
+}
+
 void BM_IdleGameScreen(benchmark::State& state) {
   platform::core::Log::SetConsoleEnabled(false);
   testing_support::TempDir folder("morvassel-bench");
@@ -161,29 +195,8 @@ void BM_IdleGameScreen(benchmark::State& state) {
   // Level 2 has no tutorial hand moving over the keys.
   if (state.range(0) == 2) game->Console()->Run("Next level");
   // The screen's entry, its fades and the booster's arrival have played out.
-  auto settle = Clock::now() + std::chrono::seconds(10);
-  while (Clock::now() < settle) game->RunFrame();
-  double cpu = 0;
-  double wall = 0;
-  double frames = 0;
-  double changed = 0;
-  for (auto _ : state) {
-    double cpu_start = CpuSeconds();
-    auto start = Clock::now();
-    auto end = start + std::chrono::seconds(2);
-    while (Clock::now() < end) {
-      auto version = platform::ui::VisualVersion();
-      game->RunFrame();
-      ++frames;
-      if (platform::ui::VisualVersion() != version) ++changed;
-    }
-    cpu += CpuSeconds() - cpu_start;
-    wall += std::chrono::duration<double>(Clock::now() - start).count();
-  }
-  state.counters["cpu_percent_of_a_core"] = 100 * cpu / wall;
-  // Frames in which something visible changed, so the window was drawn again.
-  state.counters["drawn_frames_per_second"] = changed / wall;
-  state.counters["frames_per_second"] = frames / wall;
+  RunFor(*game, 10);
+  MeasureIdle(state, *game);
 }
 
 // An X server of the benchmark's own, on a virtual display without a GPU (Xvfb at
@@ -306,11 +319,113 @@ void BM_KeyPressInTheRealWindow(benchmark::State& state) {
   state.counters["drawn_frames_per_press"] = drawn / presses;
 }
 
+// A tap on an object, the loop paced on the real clock.
+void TapPaced(app::Game& game, const std::shared_ptr<platform::core::GameObject>& object) {
+  if (object) PointerTap(game, object);
+}
+
+// Idle CPU, as BM_IdleGameScreen measures it, on the other screens: the splash
+// as authored (measured from launch, while its logos play), the lobby of a
+// returning player, the settings popup over the next level's game screen, and
+// the lose popup over a full answer field.
+void BM_IdleScreen(benchmark::State& state) {
+  platform::core::Log::SetConsoleEnabled(false);
+  testing_support::TempDir folder("morvassel-bench");
+  enum Screen { kSplash, kLobby, kSettings, kLosePopup };
+  int screen = static_cast<int>(state.range(0));
+  if (screen == kLobby) {
+    auto first = app::BuildGame(Options(app::Display::Headless, folder.Path(), true));
+    if (!first) {
+      state.SkipWithError("the game could not be built");
+      return;
+    }
+    while (!GameScreenInteractive(*first)) first->RunFrame();
+    first->Console()->Run("Next level");
+    for (int i = 0; i < 5; ++i) first->RunFrame();
+    first->Engine().Quit();
+  }
+  auto game = app::BuildGame(
+      Options(app::Display::SoftwareWindow, folder.Path(), false, screen == kSplash));
+  if (!game) {
+    state.SkipWithError("the game could not be built");
+    return;
+  }
+  testing_support::GamePlayer player(*game);
+  if (screen == kSplash) {
+    RunFor(*game, 0.3);
+    state.SetLabel("splash");
+    MeasureIdle(state, *game);
+    return;
+  }
+  if (screen == kLobby) {
+    auto lobby = player.ShownScreen<shell::screens::LobbyScreen>();
+    for (int i = 0; i < 100000 && !lobby; ++i) {
+      game->RunFrame();
+      lobby = player.ShownScreen<shell::screens::LobbyScreen>();
+    }
+    if (!lobby) {
+      state.SkipWithError("the lobby was not shown");
+      return;
+    }
+    RunFor(*game, 5);
+    state.SetLabel("lobby");
+    MeasureIdle(state, *game);
+    return;
+  }
+  while (!GameScreenInteractive(*game)) game->RunFrame();
+  game->Console()->Run("Next level");
+  RunFor(*game, 3);
+  // The entry blocker goes with a tap.
+  auto& pointer = game->Engine().Pointer();
+  pointer.position = {270, 950};
+  game->RunFrame();
+  pointer.primary_down = true;
+  game->RunFrame();
+  pointer.primary_down = false;
+  RunFor(*game, 2);
+  auto shown = player.GameScreen();
+  if (!shown) {
+    state.SkipWithError("the game screen was not shown");
+    return;
+  }
+  if (screen == kSettings) {
+    TapPaced(*game, shown->_settingsButton->Owner());
+    RunFor(*game, 5);
+    if (!player.ShownScreen<shell::screens::SettingsScreen>()) {
+      state.SkipWithError("the settings were not shown");
+      return;
+    }
+    state.SetLabel("settings popup");
+    MeasureIdle(state, *game);
+    return;
+  }
+  // Wrong answers that fill the field, sent until the hearts are gone.
+  for (int round = 0; round < 6 && !player.ShownScreen<game_screen::widgets::LosePopup>();
+       ++round) {
+    for (int i = 0; i < 12; ++i)
+      TapPaced(*game, player.Key('Q') ? player.Key('Q')->Owner() : nullptr);
+    TapPaced(*game, player.SendButton());
+    RunFor(*game, 2.5);
+  }
+  if (!player.ShownScreen<game_screen::widgets::LosePopup>()) {
+    state.SkipWithError("the lose popup was not shown");
+    return;
+  }
+  for (int i = 0; i < 12; ++i)
+    TapPaced(*game, player.Key('Q') ? player.Key('Q')->Owner() : nullptr);
+  RunFor(*game, 5);
+  state.SetLabel("lose popup");
+  MeasureIdle(state, *game);
+}
+
 BENCHMARK(BM_LaunchToGameScreenHeadless)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LaunchToGameScreenSoftwareRenderer)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LaunchToGameScreenWithAuthoredSplash)->Unit(benchmark::kMillisecond)->Iterations(2);
 // The argument is the level on the screen: the tutorial (1) or the next (2).
 BENCHMARK(BM_IdleGameScreen)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The argument is the screen: the splash (0), the lobby (1), the settings popup (2), the lose
+// popup (3).
+BENCHMARK(BM_IdleScreen)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KeyPressInTheRealWindow)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
