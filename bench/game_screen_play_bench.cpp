@@ -1,7 +1,7 @@
 // The whole game screen over the game's root services and the shipped levels: a key press
 // judged, laid out, drawn and presented through the software renderer (and the same without the
-// present), an idle frame headless and through the software renderer, and a whole level played
-// by pointer events on the manual clock.
+// present; its first frame, and the press with its whole animation), an idle frame headless and
+// through the software renderer, and a whole level played by pointer events on the manual clock.
 
 #include <benchmark/benchmark.h>
 
@@ -175,6 +175,46 @@ void BM_GameScreenKeyPressDrawnAndPresented(benchmark::State& state) {
 }
 BENCHMARK(BM_GameScreenKeyPressDrawnAndPresented)->Unit(benchmark::kMicrosecond);
 
+// A key press with its whole press animation, drawn and presented by the software renderer:
+// the press and the frames after it until nothing visible changes any more (the key back at
+// rest), then the same for backspace. CPU time per press.
+void BM_GameScreenKeyPressWholeAnimationDrawnAndPresented(benchmark::State& state) {
+  Run run(true);
+  if (!run.world) {
+    state.SkipWithError(run.error.c_str());
+    return;
+  }
+  auto& world = *run.world;
+  auto renderer = std::make_shared<Presenting>(world.window->Renderer(), true);
+  auto hook = platform::render::AttachToFrameLoop(run.Engine(), renderer);
+  auto letter = world.Key('W')->Owner();
+  auto backspace = world.screen->_keyboard->backspaceButton->Owner();
+  world.TypeWord("WA");
+  run.Engine().StepFrame();
+  // Frames until the screen is still again; the caret's blink may move it at any time, so the
+  // press counts as over once a frame has changed nothing.
+  auto settle = [&] {
+    for (int i = 0; i < 120; ++i) {
+      long drawn = renderer->drawn;
+      run.Engine().StepFrame();
+      if (renderer->drawn == drawn) break;
+    }
+  };
+  long drawn_before = renderer->drawn;
+  for (auto _ : state) {
+    Press(letter);
+    settle();
+    Press(backspace);
+    settle();
+  }
+  if (world.FieldText() != "WA") state.SkipWithError("a key press was lost");
+  state.SetItemsProcessed(state.iterations() * 2);
+  state.counters["drawn per press"] = benchmark::Counter(
+      static_cast<double>(renderer->drawn - drawn_before) / (2.0 * state.iterations()));
+  hook->Dispose();
+}
+BENCHMARK(BM_GameScreenKeyPressWholeAnimationDrawnAndPresented)->Unit(benchmark::kMillisecond);
+
 void BM_GameScreenIdleFrameHeadless(benchmark::State& state) {
   Run run(false);
   if (!run.world) {
@@ -214,7 +254,11 @@ void BM_GameScreenDrawSoftwareRenderer(benchmark::State& state) {
   }
   auto renderer = run.world->window->Renderer();
   run.Engine().StepFrame();
-  for (auto _ : state) renderer->DrawFrame();
+  for (auto _ : state) {
+    // Whole, as if the window had been uncovered: the cost of a full redraw.
+    renderer->ForgetFrame();
+    renderer->DrawFrame();
+  }
   state.counters["glyphs"] = renderer->LastFrame().glyphs;
   state.counters["quads"] = renderer->LastFrame().quads;
 }

@@ -75,42 +75,13 @@ namespace {
 using platform::core::Log;
 namespace fs = std::filesystem;
 
-// Whether SDL would open its window on a real display. Without one SDL falls
-// back to its off-screen driver, whose invisible window draws in software on
-// every core; the game says so and stops instead.
-bool HasDisplay(std::string* error) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (error) *error = std::string("No display to open the game window on: ") + SDL_GetError();
-    return false;
-  }
-  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  bool chosen = asked && *asked;
-  if ((driver == "offscreen" || driver == "dummy") && !chosen) {
-    if (error)
-      *error =
-          "No display to open the game window on: DISPLAY and WAYLAND_DISPLAY are unset or "
-          "cannot be reached";
-    return false;
-  }
-  return true;
-}
-
 // An X server that loses its last client resets itself and drops the connections that arrive
-// meanwhile; SDL then falls back to its off-screen driver, whose window nobody sees. The check
-// of the display closes its connection, which alone can make the server reset under the window
-// that opens next. So a window on the display is asked for again a few times, a tenth of a
-// second apart, before the game gives up with the reason.
+// meanwhile; SDL then falls back to its off-screen driver, whose window nobody sees, and the
+// window refuses to open there. A launch can land in such a reset when another client has just
+// left, so a window on a named display is asked for again a few times, a tenth of a second
+// apart, before the game gives up with the reason.
 constexpr int kDisplayAttempts = 10;
 constexpr auto kDisplayRetryWait = std::chrono::milliseconds(100);
-
-// Whether the video driver in use is SDL's fallback without a display that nobody asked for.
-bool OnFallbackDriver() {
-  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  return (driver == "offscreen" || driver == "dummy") && !(asked && *asked);
-}
 
 bool DisplayNamed() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
@@ -123,13 +94,11 @@ std::unique_ptr<platform::render::Window> OpenWindowOnDisplay(
   std::string reason;
   int attempts = DisplayNamed() ? kDisplayAttempts : 1;
   for (int attempt = 1; attempt <= attempts; ++attempt) {
-    if (attempt > 1) std::this_thread::sleep_for(kDisplayRetryWait);
-    if (!HasDisplay(&reason)) continue;
-    auto window = platform::render::Window::Open(options, &reason);
-    if (!window) continue;
-    if (!OnFallbackDriver()) return window;
-    reason = "The display dropped the game window's connection while it opened";
-    Log::Warning(reason + "; trying again");
+    if (attempt > 1) {
+      Log::Warning(reason + "; trying again");
+      std::this_thread::sleep_for(kDisplayRetryWait);
+    }
+    if (auto window = platform::render::Window::Open(options, &reason)) return window;
   }
   if (error) *error = reason;
   return nullptr;
@@ -178,6 +147,12 @@ std::unique_ptr<Game> BuildGame(GameOptions options, std::string* error) {
 
   if (o.display != Display::Headless) {
     platform::render::WindowOptions window_options;
+    // Without a display SDL would fall back to its off-screen driver, whose
+    // invisible window draws in software on every core; the game says so
+    // and stops instead.
+    window_options.require_display = o.display == Display::Window;
+    window_options.icon =
+        (platform::core::ContentFolder() / "resources" / "splash" / "game_logo.png").string();
     if (o.display == Display::SoftwareWindow) {
       setenv("SDL_VIDEODRIVER", "dummy", 1);
       setenv("SDL_RENDER_DRIVER", "software", 1);

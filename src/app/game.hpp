@@ -144,6 +144,8 @@ class Game {
   // The frame as it stands, read back from the software window; empty
   // without one.
   platform::render::Screenshot Capture();
+  // The game's window; null when nothing is drawn.
+  platform::render::Window* Window() const { return window_.get(); }
 
  private:
   friend std::unique_ptr<Game> BuildGame(GameOptions options, std::string* error);

@@ -9,6 +9,22 @@
 
 namespace platform::render {
 
+// A rectangle of an output in pixels, from its top-left corner.
+struct ScreenPlacement {
+  int x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(const ScreenPlacement&, const ScreenPlacement&) = default;
+};
+
+// The largest screen of the logical size's aspect that fits whole inside the
+// output, centred (the letterbox); the margins are left to the background.
+ScreenPlacement FitScreen(int output_width, int output_height, int logical_width,
+                          int logical_height);
+
+// Where the UI's screen of the given size is drawn in the output: centred
+// when it fits, otherwise from the output's bottom-left corner.
+ScreenPlacement PlaceScreen(int output_width, int output_height, int screen_width,
+                            int screen_height);
+
 class IRenderer {
  public:
   virtual ~IRenderer() = default;
