@@ -85,15 +85,15 @@ def riddle(balance, kind, intro_answer, stages):
 
 quote(1, 'Lewis Carroll',
       ['Begin at the beginning,', 'and go on till you come to the end:', 'then stop.'],
-      'PERCHES', [
-          [('PORCHES', 'covered entrances at the front of houses'),
-           ('POACHES', 'cooks an egg gently in simmering water'),
-           ('PEACHES', 'soft, fuzzy summer fruits'),
-           ('PREACHES', 'gives a sermon')],
-          [('REACHES', 'stretches out a hand to touch'),
-           ('BREACHES', 'gaps broken through a wall'),
-           ('BEACHES', 'sandy shores by the sea'),
-           ('BEACHED', 'ran a boat up onto the sand')],
+      'CLATTER', [
+          [('CHATTER', 'to talk fast about small things'),
+           ('SHATTER', 'to break into many pieces, like a dropped glass'),
+           ('SPATTER', 'to splash with small drops, like mud from a puddle'),
+           ('SPATTERS', 'a hot frying pan ___ fat all over the cooker')],
+          [('PATTERS', 'rain ___ softly on the window'),
+           ('PATTERNS', 'stripes and spots on fabric'),
+           ('PATTERN', 'a paper shape that a dress is cut out by'),
+           ('PATTER', 'the pitter-___ of tiny feet')],
       ])
 
 quote(2, 'Benjamin Franklin', ['Well done', 'is better', 'than well said.'],
