@@ -117,7 +117,7 @@ quote(4, 'Alexander Pope', ['To err is human;', 'to forgive,', 'divine.'],
 quote(5, 'Benjamin Franklin', ['Lost time', 'is never found again.'],
       'DOME', [
           [('DIME', 'a ten-cent coin'),
-           ('TIME', 'decode the second coded word. Each coded letter is the one after the real '
+           ('TIME', 'decode {coded}. Each coded letter is the one after the real '
                     'letter: B stands for A')],
           [('LIME', 'a small green citrus fruit'),
            ('LIVE', 'to have your home somewhere'),
@@ -141,7 +141,7 @@ quote(7, 'William Shakespeare', ['Brevity', 'is the soul', 'of wit.'],
 quote(9, 'Ralph Waldo Emerson', ['The only way', 'to have a friend', 'is to be one.'],
       'PLAY', [
           [('PAY', 'to give money for something'),
-           ('WAY', 'decode the third coded word. Each coded letter is two after the real letter: '
+           ('WAY', 'decode {coded}. Each coded letter is two after the real letter: '
                    'C stands for A')],
           [('WAVY', 'curving up and down, like some hair'),
            ('WAVE', 'to move your hand to say hello'),
@@ -179,7 +179,7 @@ quote(13, 'John Keats', ['A thing', 'of beauty', 'is a joy for ever.'],
       'CHICK', [
           [('THICK', 'not thin'),
            ('THINK', 'to use your brain'),
-           ('THING', 'decode the second coded word. The alphabet is turned back to front: '
+           ('THING', 'decode {coded}. The alphabet is turned back to front: '
                      'Z stands for A, Y for B')],
           [('THIN', 'the opposite of thick'),
            ('TIN', 'a metal can for beans'),
@@ -210,7 +210,7 @@ quote(17, 'Edward Bulwer-Lytton', ['The pen', 'is mightier than', 'the sword.'],
       'BEAR', [
           [('PEAR', 'a fruit that is narrow at the top'),
            ('PEA', 'a small green ball that grows in a pod'),
-           ('PEN', 'decode the second coded word. Each coded letter is three after the real '
+           ('PEN', 'decode {coded}. Each coded letter is three after the real '
                    'letter: D stands for A')],
           [('TEN', 'the number after nine'),
            ('TEEN', 'someone aged thirteen to nineteen', 'double'),
@@ -260,7 +260,7 @@ quote(22, 'John Milton', ['They also serve', 'who only stand', 'and wait.'],
       'FREE', [
           [('TREE', 'it has a trunk and branches'),
            ('THEE', 'an old word for "you"'),
-           ('THEY', 'decode the first coded word. Each coded letter is the one before the real '
+           ('THEY', 'decode {coded}. Each coded letter is the one before the real '
                     'letter: S stands for T')],
           [('THY', 'an old word for "your"'),
            ('WHY', 'the question word that asks for a reason'),
@@ -313,7 +313,7 @@ quote(26, 'Benjamin Franklin',
       'AHEAD', [
           [('HEAD', 'the top part of your body'),
            ('BEAD', 'a small ball threaded on a necklace'),
-           ('BED', 'decode the third coded word. Each coded letter is thirteen along: N stands '
+           ('BED', 'decode {coded}. Each coded letter is thirteen along: N stands '
                    'for A and A for N')],
           [('BID', 'an offer at an auction'),
            ('BIDE', '___ your time: wait patiently'),
@@ -368,7 +368,7 @@ quote(1002, 'Edgar Allan Poe', ['All that we see', 'or seem', 'is but a dream wi
       'TREE', [
           [('FREE', 'costing nothing'),
            ('FEE', 'the money you pay for a service'),
-           ('SEE', 'decode the fourth coded word. Each coded letter is four after the real '
+           ('SEE', 'decode {coded}. Each coded letter is four after the real '
                    'letter: E stands for A')],
           [('BEE', 'it buzzes and makes honey'),
            ('BEEN', 'I have ___ here before'),
@@ -576,6 +576,17 @@ def quote_markup(lv):
     body += ''.join(' ' + f'<s{k + 2}>{seg}</s{k + 2}>' for k, seg in enumerate(rest))
     return out + f'<s0>{code}</s0>' + body
 
+ORDINALS = ['first', 'second', 'third', 'fourth', 'fifth', 'sixth']
+
+def coded_word(lv, answer):
+    """The coded word whose plain form is the answer, as the decode clue names it: "UJNF",
+    the second coded word."""
+    words = lv['segments'][0].split(' ')
+    places = [i for i, w in enumerate(words) if w.upper() == answer.upper()]
+    assert len(places) == 1, (lv['balance'], answer)
+    code = ''.join(cipher_fn(lv['cipher'])(ch) for ch in words[places[0]])
+    return f'"{code.upper()}", the {ORDINALS[places[0]]} coded word'
+
 def build_quote(lv):
     kind = lv['kind']
     nplay = len(lv['stages'])
@@ -589,6 +600,9 @@ def build_quote(lv):
         steps = []
         for item in st:
             answer, definition = item[0], item[1]
+            if '{coded}' in definition:
+                assert kind == 'decode', lv['balance']
+                definition = definition.replace('{coded}', coded_word(lv, answer))
             rule = item[2] if len(item) > 2 else guess_rule(prev, answer)
             value = rule_value(rule, prev, answer)
             assert answer not in seen, (lv['balance'], answer)
