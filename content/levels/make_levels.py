@@ -193,8 +193,10 @@ quote(13, 'John Keats', ['A thing', 'of beauty', 'is a joy for ever.'],
 
 quote(15, 'William Shakespeare', ['Love all, trust a few,', 'do wrong', 'to none.'],
       'FEW', [
-          [('FEN', 'a low, wet marshland'),
-           ('FUN', 'a good time'),
+          [('NEW', 'just made; not old'),
+           ('NET', 'a fisherman throws it into the sea'),
+           ('NUT', 'a squirrel buries it'),
+           ('NUN', 'a woman who lives in a convent'),
            ('RUN', 'to go faster than walking'),
            ('RUNG', 'a step of a ladder'),
            ('WRUNG', 'twisted hard to squeeze the water out'),
@@ -304,7 +306,8 @@ quote(25, 'Ralph Waldo Emerson', ['Nothing great', 'was ever achieved', 'without
            ('MOVER', 'someone who carries furniture to a new house'),
            ('MOVE', 'to change place'),
            ('MORE', 'a greater amount'),
-           ('FORE', "a golfer's warning shout"),
+           ('TORE', 'ripped: she ___ the page out of her notebook'),
+           ('TIRE', 'to grow weary'),
            ('FIRE', 'flames; or the spark of enthusiasm')],
       ])
 
