@@ -18,11 +18,12 @@
 #include "game/progress/game_progress_service.hpp"
 #include "game/progress/level_progress_service.hpp"
 #include "game/rare_levels/rare_level_service.hpp"
-#include "game/user_progress/i_user_progress_service.hpp"
 #include "game_screen/screen/game_screen_keyboard_input.hpp"
 #include "game_screen/widgets/clue_view.hpp"
 #include "game_screen/widgets/clues_info_setter.hpp"
 #include "platform/console/debug_console.hpp"
+#include "platform/ui/button.hpp"
+#include "shell/popups/rate_us_popup.hpp"
 #include "shell/screens/lobby_screen.hpp"
 #include "shell/screens/win_screen.hpp"
 #include "support/app/game_player.hpp"
@@ -86,7 +87,8 @@ class LevelsReadThrough : public LaunchTest, public ::testing::WithParamInterfac
   void ReadCard(const std::string& what) {
     std::shared_ptr<game_screen::widgets::ClueView> card;
     ASSERT_TRUE(StepUntil([&] { return (card = CardInPlace()) != nullptr; }, 120)) << what;
-    Step(2);
+    // A picture arrives from the asset cache a moment later and fades in.
+    Step(20);
     SCOPED_TRACE(what + ": " + card->description->Text());
     EXPECT_GE(card->description->FontSize(), kSmallestClueType);
     EXPECT_EQ(card->headerLeft->Text().find("not found"), std::string::npos);
@@ -131,6 +133,8 @@ TEST_P(LevelsReadThrough, EveryClueCardReadsAndTheLevelIsWon) {
         lobby->buttonPlay->Owner()->ActiveInHierarchy() ? lobby->buttonPlay : lobby->buttonContinue;
     Player().Tap(play->Owner());
     ASSERT_TRUE(StepUntil([&] { return Screen() != nullptr; }, 300));
+    // The lobby fades out over the game screen.
+    Step(30);
   }
   auto progress = game->Root().Resolve<game::progress::IGameProgressService>();
   ASSERT_EQ(progress->CurrentLevelID(), id);
@@ -179,7 +183,19 @@ TEST_P(LevelsReadThrough, EveryClueCardReadsAndTheLevelIsWon) {
 
   ASSERT_TRUE(
       StepUntil([&] { return Player().ShownScreen<shell::screens::WinScreen>() != nullptr; }, 900));
-  Step(180);
+  Step(120);
+  // Now and then the rate-us question comes up over the win screen; the player puts it off.
+  if (auto rateUs = Player().ShownScreen<shell::popups::RateUsPopup>()) {
+    Shot("win_rate_us");
+    std::shared_ptr<platform::core::GameObject> notNow;
+    for (const auto& button : rateUs->Owner()->GetComponentsInChildren<platform::ui::Button>())
+      if (button->Owner()->Name() == "NoButton") notNow = button->Owner();
+    ASSERT_NE(notNow, nullptr);
+    Player().Tap(notNow);
+    ASSERT_TRUE(StepUntil(
+        [&] { return Player().ShownScreen<shell::popups::RateUsPopup>() == nullptr; }, 120));
+    Step(60);
+  }
   Shot("win");
   EXPECT_NE(progress->CurrentLevelID(), -1);
 }
