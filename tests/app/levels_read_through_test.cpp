@@ -1,8 +1,8 @@
-// Every shipped level as a player meets it, in the game's English and in its Russian: the whole
-// game built by the composition root, headless on the manual clock, the level reached the way a
-// returning player reaches it (saved progress, a relaunch, the lobby's play button) and played to
-// its win screen by pointer presses on the on-screen keyboard. Each clue card and the win screen
-// are drawn on demand through a hidden software window and written to
+// Every shipped level as a player meets it, on a machine in English and on one in Russian: the
+// whole game built by the composition root, headless on the manual clock, the level reached the
+// way a returning player reaches it (saved progress, a relaunch, the lobby's play button) and
+// played to its win screen by pointer presses on the on-screen keyboard. Each clue card and the
+// win screen are drawn on demand through a hidden software window and written to
 // screenshots/levels_<language>/ for a person to read; every card's clue text must fit at the
 // look's smallest type or larger.
 
@@ -45,13 +45,15 @@ struct Reading {
 
 class LevelsReadThrough : public LaunchTest, public ::testing::WithParamInterface<Reading> {
  protected:
-  // The game launched, in the reading's language, with a hidden window to draw it into.
+  // The game launched on a machine in the reading's language, with a hidden window to draw it
+  // into.
   void LaunchInLanguage() {
-    Launch();
+    auto options = Options();
+    options.system_language = GetParam().russian ? "Russian" : "English";
+    Launch(options);
     std::string error;
     window = testing_support::OpenOffscreenWindow(&error);
     ASSERT_NE(window, nullptr) << error;
-    if (GetParam().russian) ASSERT_TRUE(game->Console()->Run("Change locale"));
   }
   // The window's renderer keeps what it drew of this run: it goes first.
   void QuitGame() {
@@ -159,6 +161,10 @@ TEST_P(LevelsReadThrough, EveryClueCardReadsAndTheLevelIsWon) {
         900))
         << "clue " << clue;
     ReadCard(std::to_string(clue) + "_clue");
+    // The card's counter is in the machine's language.
+    const std::string counter = GetParam().russian ? "Вопрос " : "Clue ";
+    EXPECT_EQ(clues->CurrentClueView()->headerLeft->Text().rfind(counter, 0), 0u)
+        << clues->CurrentClueView()->headerLeft->Text();
     const std::string answer = Level()->LevelField().TargetFieldValue;
     ASSERT_FALSE(answer.empty());
     SCOPED_TRACE(answer);
