@@ -1,29 +1,24 @@
 #!/usr/bin/env python3
 """Draws the pictures of the riddle levels and their hints as 512x512 PNG files.
 
-Run from anywhere: python3 content/LevelPictures/make_pictures.py [name ...]
-With names, only those pictures are drawn again. Standard library only: every picture is a
-list of flat shapes described by signed distance functions, filled with one-pixel
-anti-aliasing and written with zlib and struct.
+Run from anywhere: python3 content/LevelPictures/make_pictures.py [--out FOLDER] [name ...]
+With names, only those pictures are drawn again; with --out they go to that folder instead of
+beside this script. Every picture is a list of flat shapes described by signed distance
+functions, filled with one-pixel anti-aliasing, with the drawing kit of content/drawing.py.
 """
 
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from drawing import (Canvas, arc, box, capsule, circle, ellipse, intersect, output_folder,  # noqa: E402
+                     polygon, rgb, subtract, union, write_png)
 
 SIZE = 512
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # ---------------------------------------------------------------- colours
-
-
-def rgb(hex_text, alpha=1.0):
-    hex_text = hex_text.lstrip('#')
-    return (int(hex_text[0:2], 16) / 255.0, int(hex_text[2:4], 16) / 255.0,
-            int(hex_text[4:6], 16) / 255.0, alpha)
-
 
 INK = rgb('3B3355')
 SHADOW = rgb('3B3355', 0.12)
@@ -57,179 +52,7 @@ TILE = {
     'hint': rgb('FFF7D1'),
 }
 
-# ---------------------------------------------------------------- shapes
-# A shape is (sdf, bbox): sdf(x, y) gives the signed distance in pixels (negative inside) and
-# bbox = (x0, y0, x1, y1) bounds the inside in pixels.
-
-
-def circle(cx, cy, r):
-    def sdf(x, y):
-        return math.hypot(x - cx, y - cy) - r
-    return sdf, (cx - r, cy - r, cx + r, cy + r)
-
-
-def ellipse(cx, cy, rx, ry, angle=0.0):
-    ca, sa = math.cos(math.radians(angle)), math.sin(math.radians(angle))
-    irx, iry = 1.0 / rx, 1.0 / ry
-
-    def sdf(x, y):
-        dx, dy = x - cx, y - cy
-        px, py = dx * ca + dy * sa, -dx * sa + dy * ca
-        k0 = math.hypot(px * irx, py * iry)
-        if k0 < 1e-9:
-            return -min(rx, ry)
-        k1 = math.hypot(px * irx * irx, py * iry * iry)
-        return k0 * (k0 - 1.0) / k1
-    m = max(rx, ry)
-    return sdf, (cx - m, cy - m, cx + m, cy + m)
-
-
-def box(x0, y0, x1, y1, r=0.0, angle=0.0):
-    cx, cy = (x0 + x1) / 2.0, (y0 + y1) / 2.0
-    hx, hy = abs(x1 - x0) / 2.0 - r, abs(y1 - y0) / 2.0 - r
-    ca, sa = math.cos(math.radians(angle)), math.sin(math.radians(angle))
-
-    def sdf(x, y):
-        dx, dy = x - cx, y - cy
-        px, py = abs(dx * ca + dy * sa) - hx, abs(-dx * sa + dy * ca) - hy
-        outside = math.hypot(max(px, 0.0), max(py, 0.0))
-        return outside + min(max(px, py), 0.0) - r
-    m = math.hypot(hx + r, hy + r)
-    return sdf, (cx - m, cy - m, cx + m, cy + m)
-
-
-def capsule(x0, y0, x1, y1, r):
-    dx, dy = x1 - x0, y1 - y0
-    length2 = dx * dx + dy * dy or 1e-9
-
-    def sdf(x, y):
-        t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / length2))
-        return math.hypot(x - x0 - t * dx, y - y0 - t * dy) - r
-    return sdf, (min(x0, x1) - r, min(y0, y1) - r, max(x0, x1) + r, max(y0, y1) + r)
-
-
-def polygon(points):
-    pts = list(points)
-
-    def sdf(x, y):
-        best = float('inf')
-        inside = False
-        xj, yj = pts[-1]
-        for xi, yi in pts:
-            ex, ey = xj - xi, yj - yi
-            wx, wy = x - xi, y - yi
-            t = max(0.0, min(1.0, (wx * ex + wy * ey) / (ex * ex + ey * ey or 1e-9)))
-            d = (wx - ex * t) ** 2 + (wy - ey * t) ** 2
-            if d < best:
-                best = d
-            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                inside = not inside
-            xj, yj = xi, yi
-        d = math.sqrt(best)
-        return -d if inside else d
-    xs = [p[0] for p in pts]
-    ys = [p[1] for p in pts]
-    return sdf, (min(xs), min(ys), max(xs), max(ys))
-
-
-def arc(cx, cy, r, width, a0, a1):
-    """A stroke along a circle from angle a0 to a1 (degrees, clockwise on screen)."""
-    hw = width / 2.0
-    start, end = math.radians(a0), math.radians(a1)
-    span = (end - start) % (2 * math.pi) or 2 * math.pi
-    caps = [(cx + r * math.cos(start), cy + r * math.sin(start)),
-            (cx + r * math.cos(end), cy + r * math.sin(end))]
-
-    def sdf(x, y):
-        a = (math.atan2(y - cy, x - cx) - start) % (2 * math.pi)
-        if a <= span:
-            return abs(math.hypot(x - cx, y - cy) - r) - hw
-        return min(math.hypot(x - px, y - py) for px, py in caps) - hw
-    m = r + hw
-    return sdf, (cx - m, cy - m, cx + m, cy + m)
-
-
-def union(*shapes):
-    fns = [s[0] for s in shapes]
-
-    def sdf(x, y):
-        return min(f(x, y) for f in fns)
-    return sdf, (min(s[1][0] for s in shapes), min(s[1][1] for s in shapes),
-                 max(s[1][2] for s in shapes), max(s[1][3] for s in shapes))
-
-
-def subtract(shape, *holes):
-    fa = shape[0]
-    fns = [h[0] for h in holes]
-
-    def sdf(x, y):
-        return max(fa(x, y), max(-f(x, y) for f in fns))
-    return sdf, shape[1]
-
-
-def intersect(a, b):
-    fa, fb = a[0], b[0]
-
-    def sdf(x, y):
-        return max(fa(x, y), fb(x, y))
-    return sdf, (max(a[1][0], b[1][0]), max(a[1][1], b[1][1]),
-                 min(a[1][2], b[1][2]), min(a[1][3], b[1][3]))
-
-
-# ---------------------------------------------------------------- canvas
-
-
-class Canvas:
-    """Premultiplied RGBA floats, one list per channel."""
-
-    def __init__(self):
-        n = SIZE * SIZE
-        self.r = [0.0] * n
-        self.g = [0.0] * n
-        self.b = [0.0] * n
-        self.a = [0.0] * n
-
-    def fill(self, shape, colour):
-        sdf, (bx0, by0, bx1, by1) = shape
-        cr, cg, cb, ca = colour
-        x0, y0 = max(0, int(bx0) - 1), max(0, int(by0) - 1)
-        x1, y1 = min(SIZE, int(bx1) + 2), min(SIZE, int(by1) + 2)
-        r, g, b, a = self.r, self.g, self.b, self.a
-        for y in range(y0, y1):
-            row = y * SIZE
-            py = y + 0.5
-            for x in range(x0, x1):
-                d = sdf(x + 0.5, py)
-                if d >= 0.5:
-                    continue
-                cover = ca if d <= -0.5 else ca * (0.5 - d)
-                keep = 1.0 - cover
-                i = row + x
-                r[i] = cr * cover + r[i] * keep
-                g[i] = cg * cover + g[i] * keep
-                b[i] = cb * cover + b[i] * keep
-                a[i] = cover + a[i] * keep
-
-    def png(self):
-        raw = bytearray()
-        for y in range(SIZE):
-            raw.append(0)
-            for i in range(y * SIZE, (y + 1) * SIZE):
-                alpha = self.a[i]
-                if alpha <= 0.0:
-                    raw += b'\x00\x00\x00\x00'
-                    continue
-                raw.append(min(255, int(self.r[i] / alpha * 255.0 + 0.5)))
-                raw.append(min(255, int(self.g[i] / alpha * 255.0 + 0.5)))
-                raw.append(min(255, int(self.b[i] / alpha * 255.0 + 0.5)))
-                raw.append(min(255, int(alpha * 255.0 + 0.5)))
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body))
-        header = struct.pack('>IIBBBBB', SIZE, SIZE, 8, 6, 0, 0, 0)
-        return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) +
-                chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b''))
+# ---------------------------------------------------------------- pen
 
 
 class Pen:
@@ -998,17 +821,17 @@ PICTURES['hint_raincloud'] = hint(icon_raincloud)
 PICTURES['hint_envelope'] = hint(icon_envelope)
 
 
-def main(names):
+def main(folder, names):
     for name in names or sorted(PICTURES):
-        canvas = Canvas()
+        canvas = Canvas(SIZE, SIZE)
         PICTURES[name](canvas)
-        with open(os.path.join(HERE, name + '.png'), 'wb') as out:
-            out.write(canvas.png())
+        write_png(folder, name + '.png', canvas.png())
         print(name + '.png')
 
 
 if __name__ == '__main__':
-    unknown = [n for n in sys.argv[1:] if n not in PICTURES]
+    out, names = output_folder(sys.argv[1:], HERE)
+    unknown = [n for n in names if n not in PICTURES]
     if unknown:
         sys.exit('unknown pictures: ' + ', '.join(unknown))
-    main(sys.argv[1:])
+    main(out, names)

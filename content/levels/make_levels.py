@@ -85,15 +85,15 @@ def riddle(balance, kind, intro_answer, stages):
 
 quote(1, 'Lewis Carroll',
       ['Begin at the beginning,', 'and go on till you come to the end:', 'then stop.'],
-      'PERCHES', [
-          [('PORCHES', 'covered entrances at the front of houses'),
-           ('POACHES', 'cooks an egg gently in simmering water'),
-           ('PEACHES', 'soft, fuzzy summer fruits'),
-           ('PREACHES', 'gives a sermon')],
-          [('REACHES', 'stretches out a hand to touch'),
-           ('BREACHES', 'gaps broken through a wall'),
-           ('BEACHES', 'sandy shores by the sea'),
-           ('BEACHED', 'ran a boat up onto the sand')],
+      'CLATTER', [
+          [('CHATTER', 'to talk fast about small things'),
+           ('SHATTER', 'to break into many pieces, like a dropped glass'),
+           ('SPATTER', 'to splash with small drops, like mud from a puddle'),
+           ('SPATTERS', 'a hot frying pan ___ fat all over the cooker')],
+          [('PATTERS', 'rain ___ softly on the window'),
+           ('PATTERNS', 'stripes and spots on fabric'),
+           ('PATTERN', 'a paper shape that a dress is cut out by'),
+           ('PATTER', 'the pitter-___ of tiny feet')],
       ])
 
 quote(2, 'Benjamin Franklin', ['Well done', 'is better', 'than well said.'],
@@ -117,7 +117,7 @@ quote(4, 'Alexander Pope', ['To err is human;', 'to forgive,', 'divine.'],
 quote(5, 'Benjamin Franklin', ['Lost time', 'is never found again.'],
       'DOME', [
           [('DIME', 'a ten-cent coin'),
-           ('TIME', 'decode the second coded word. Each coded letter is the one after the real '
+           ('TIME', 'decode {coded}. Each coded letter is the one after the real '
                     'letter: B stands for A')],
           [('LIME', 'a small green citrus fruit'),
            ('LIVE', 'to have your home somewhere'),
@@ -141,7 +141,7 @@ quote(7, 'William Shakespeare', ['Brevity', 'is the soul', 'of wit.'],
 quote(9, 'Ralph Waldo Emerson', ['The only way', 'to have a friend', 'is to be one.'],
       'PLAY', [
           [('PAY', 'to give money for something'),
-           ('WAY', 'decode the third coded word. Each coded letter is two after the real letter: '
+           ('WAY', 'decode {coded}. Each coded letter is two after the real letter: '
                    'C stands for A')],
           [('WAVY', 'curving up and down, like some hair'),
            ('WAVE', 'to move your hand to say hello'),
@@ -179,7 +179,7 @@ quote(13, 'John Keats', ['A thing', 'of beauty', 'is a joy for ever.'],
       'CHICK', [
           [('THICK', 'not thin'),
            ('THINK', 'to use your brain'),
-           ('THING', 'decode the second coded word. The alphabet is turned back to front: '
+           ('THING', 'decode {coded}. The alphabet is turned back to front: '
                      'Z stands for A, Y for B')],
           [('THIN', 'the opposite of thick'),
            ('TIN', 'a metal can for beans'),
@@ -193,8 +193,10 @@ quote(13, 'John Keats', ['A thing', 'of beauty', 'is a joy for ever.'],
 
 quote(15, 'William Shakespeare', ['Love all, trust a few,', 'do wrong', 'to none.'],
       'FEW', [
-          [('FEN', 'a low, wet marshland'),
-           ('FUN', 'a good time'),
+          [('NEW', 'just made; not old'),
+           ('NET', 'a fisherman throws it into the sea'),
+           ('NUT', 'a squirrel buries it'),
+           ('NUN', 'a woman who lives in a convent'),
            ('RUN', 'to go faster than walking'),
            ('RUNG', 'a step of a ladder'),
            ('WRUNG', 'twisted hard to squeeze the water out'),
@@ -210,7 +212,7 @@ quote(17, 'Edward Bulwer-Lytton', ['The pen', 'is mightier than', 'the sword.'],
       'BEAR', [
           [('PEAR', 'a fruit that is narrow at the top'),
            ('PEA', 'a small green ball that grows in a pod'),
-           ('PEN', 'decode the second coded word. Each coded letter is three after the real '
+           ('PEN', 'decode {coded}. Each coded letter is three after the real '
                    'letter: D stands for A')],
           [('TEN', 'the number after nine'),
            ('TEEN', 'someone aged thirteen to nineteen', 'double'),
@@ -260,7 +262,7 @@ quote(22, 'John Milton', ['They also serve', 'who only stand', 'and wait.'],
       'FREE', [
           [('TREE', 'it has a trunk and branches'),
            ('THEE', 'an old word for "you"'),
-           ('THEY', 'decode the first coded word. Each coded letter is the one before the real '
+           ('THEY', 'decode {coded}. Each coded letter is the one before the real '
                     'letter: S stands for T')],
           [('THY', 'an old word for "your"'),
            ('WHY', 'the question word that asks for a reason'),
@@ -304,7 +306,8 @@ quote(25, 'Ralph Waldo Emerson', ['Nothing great', 'was ever achieved', 'without
            ('MOVER', 'someone who carries furniture to a new house'),
            ('MOVE', 'to change place'),
            ('MORE', 'a greater amount'),
-           ('FORE', "a golfer's warning shout"),
+           ('TORE', 'ripped: she ___ the page out of her notebook'),
+           ('TIRE', 'to grow weary'),
            ('FIRE', 'flames; or the spark of enthusiasm')],
       ])
 
@@ -313,7 +316,7 @@ quote(26, 'Benjamin Franklin',
       'AHEAD', [
           [('HEAD', 'the top part of your body'),
            ('BEAD', 'a small ball threaded on a necklace'),
-           ('BED', 'decode the third coded word. Each coded letter is thirteen along: N stands '
+           ('BED', 'decode {coded}. Each coded letter is thirteen along: N stands '
                    'for A and A for N')],
           [('BID', 'an offer at an auction'),
            ('BIDE', '___ your time: wait patiently'),
@@ -368,7 +371,7 @@ quote(1002, 'Edgar Allan Poe', ['All that we see', 'or seem', 'is but a dream wi
       'TREE', [
           [('FREE', 'costing nothing'),
            ('FEE', 'the money you pay for a service'),
-           ('SEE', 'decode the fourth coded word. Each coded letter is four after the real '
+           ('SEE', 'decode {coded}. Each coded letter is four after the real '
                    'letter: E stands for A')],
           [('BEE', 'it buzzes and makes honey'),
            ('BEEN', 'I have ___ here before'),
@@ -576,6 +579,17 @@ def quote_markup(lv):
     body += ''.join(' ' + f'<s{k + 2}>{seg}</s{k + 2}>' for k, seg in enumerate(rest))
     return out + f'<s0>{code}</s0>' + body
 
+ORDINALS = ['first', 'second', 'third', 'fourth', 'fifth', 'sixth']
+
+def coded_word(lv, answer):
+    """The coded word whose plain form is the answer, as the decode clue names it: "UJNF",
+    the second coded word."""
+    words = lv['segments'][0].split(' ')
+    places = [i for i, w in enumerate(words) if w.upper() == answer.upper()]
+    assert len(places) == 1, (lv['balance'], answer)
+    code = ''.join(cipher_fn(lv['cipher'])(ch) for ch in words[places[0]])
+    return f'"{code.upper()}", the {ORDINALS[places[0]]} coded word'
+
 def build_quote(lv):
     kind = lv['kind']
     nplay = len(lv['stages'])
@@ -589,6 +603,9 @@ def build_quote(lv):
         steps = []
         for item in st:
             answer, definition = item[0], item[1]
+            if '{coded}' in definition:
+                assert kind == 'decode', lv['balance']
+                definition = definition.replace('{coded}', coded_word(lv, answer))
             rule = item[2] if len(item) > 2 else guess_rule(prev, answer)
             value = rule_value(rule, prev, answer)
             assert answer not in seen, (lv['balance'], answer)

@@ -1,7 +1,8 @@
 // Checks the shipped level document: every level on the map and every rare level parses with the
 // real parser, passes the level choice's validity rules, and is fair to play (letters-only
-// answers, a text for every stage, step rules that hold, decodable codes, pictures that exist, a
-// tutorial that fits the overlay's letter masks).
+// answers, a text for every stage, step rules that hold, decodable codes whose clues name the
+// coded word they ask about, pictures that exist, a tutorial that fits the overlay's letter
+// masks).
 
 #include <gtest/gtest.h>
 
@@ -260,6 +261,36 @@ void ExpectDecodable(const GameLevel& level) {
   }
 }
 
+// The coded message is shown on the entry card only, so a clue that asks for one of its words
+// names that coded word in its own text, in quotes, and the word's plain form is the answer.
+void ExpectDecodeCluesNameTheirCodedWord(const GameLevel& level) {
+  std::string rest;
+  std::string plain;
+  GameLevel::GetEntriesByTag(level.RemoteLevel->stages[0].steps[0].text, "q", rest);
+  std::string code;
+  for (const auto& piece : GameLevel::GetEntriesByTag(rest, "s0", plain)) code += piece;
+  std::string unused;
+  // The code is poured into the plain words span by span, letter for letter.
+  std::map<std::string, std::string> coded;
+  size_t at = 0;
+  for (const auto& span : GameLevel::GetEntriesByTag(plain, "s1", unused)) {
+    coded[Upper(span)] = Upper(code.substr(std::min(at, code.size()), span.size()));
+    at += span.size();
+  }
+  int asking = 0;
+  for (size_t s = 1; s < level.RemoteLevel->stages.size(); ++s) {
+    for (const auto& step : level.RemoteLevel->stages[s].steps) {
+      if (Upper(step.text).find("CODED") == std::string::npos) continue;
+      ++asking;
+      auto word = coded.find(Upper(step.answer));
+      ASSERT_NE(word, coded.end()) << step.answer << " is not a word of the coded message";
+      EXPECT_NE(Upper(step.text).find('"' + word->second + '"'), std::string::npos)
+          << step.text << " does not name " << word->second;
+    }
+  }
+  EXPECT_GT(asking, 0) << "no clue asks for a word of the coded message";
+}
+
 class ContentLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(ContentLevel, IsValidAndPlayable) {
@@ -309,7 +340,10 @@ TEST_P(ContentLevel, IsValidAndPlayable) {
 
   for (const auto& info : infos) EXPECT_FALSE(info.Description().empty());
   if (riddle) ExpectPicturesAndHints(*level);
-  if (level->LevelType == LevelType::decode) ExpectDecodable(*level);
+  if (level->LevelType == LevelType::decode) {
+    ExpectDecodable(*level);
+    ExpectDecodeCluesNameTheirCodedWord(*level);
+  }
   if (!riddle) {
     EXPECT_FALSE(level->LevelInfo->author.empty());
     // The win screen shows the last entry: the whole text, nothing transparent.

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Draws the game screen's sprites and icons as PNG files next to this script.
 
-Run from anywhere: python3 content/resources/game_screen/make_sprites.py [name ...]
-With names, only those sprites are drawn again. Standard library only: every sprite is a list of
-flat shapes described by signed distance functions, filled with anti-aliased edges (and a soft
-edge for shadows and glows) and written with zlib and struct.
+Run from anywhere: python3 content/resources/game_screen/make_sprites.py [--out FOLDER] [name ...]
+With names, only those sprites are drawn again; with --out they go to that folder instead of
+beside this script. Every sprite is a list of flat shapes described by signed distance
+functions, filled with anti-aliased edges (and a soft edge for shadows and glows), with the
+drawing kit of content/drawing.py.
 
 Sprites that carry a colour of the palette come in a light and a dark file ("card_light.png",
 "card_dark.png"); white sprites are masks that the screens tint. Nine-slice sprites keep their
@@ -14,17 +15,13 @@ reads from the same table in its code.
 
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
+from drawing import (Canvas, arc, box, capsule, circle, output_folder, polygon, rgb,  # noqa: E402
+                     ring, rotate, subtract, union, write_png)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def rgb(hex_text, alpha=1.0):
-    hex_text = hex_text.lstrip('#')
-    return (int(hex_text[0:2], 16) / 255.0, int(hex_text[2:4], 16) / 255.0,
-            int(hex_text[4:6], 16) / 255.0, alpha)
 
 
 # The palette of the look: one colour per role and look.
@@ -55,147 +52,6 @@ WHITE = rgb('FFFFFF')
 BULB = rgb('FFD54A')
 BULB_GLOW = rgb('FFF1B8')
 SKIN = rgb('F6C9A0')
-
-# ---------------------------------------------------------------- shapes
-# A shape is a signed distance function sdf(x, y) in pixels, negative inside.
-
-
-def circle(cx, cy, r):
-    return lambda x, y: math.hypot(x - cx, y - cy) - r
-
-
-def box(x0, y0, x1, y1, r=0.0):
-    cx, cy = (x0 + x1) / 2.0, (y0 + y1) / 2.0
-    hx, hy = abs(x1 - x0) / 2.0 - r, abs(y1 - y0) / 2.0 - r
-
-    def sdf(x, y):
-        px, py = abs(x - cx) - hx, abs(y - cy) - hy
-        return math.hypot(max(px, 0.0), max(py, 0.0)) + min(max(px, py), 0.0) - r
-    return sdf
-
-
-def capsule(x0, y0, x1, y1, r):
-    dx, dy = x1 - x0, y1 - y0
-    length2 = dx * dx + dy * dy or 1e-9
-
-    def sdf(x, y):
-        t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / length2))
-        return math.hypot(x - x0 - t * dx, y - y0 - t * dy) - r
-    return sdf
-
-
-def polygon(points):
-    pts = list(points)
-
-    def sdf(x, y):
-        best = float('inf')
-        inside = False
-        xj, yj = pts[-1]
-        for xi, yi in pts:
-            ex, ey = xj - xi, yj - yi
-            wx, wy = x - xi, y - yi
-            t = max(0.0, min(1.0, (wx * ex + wy * ey) / (ex * ex + ey * ey or 1e-9)))
-            best = min(best, (wx - ex * t) ** 2 + (wy - ey * t) ** 2)
-            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                inside = not inside
-            xj, yj = xi, yi
-        d = math.sqrt(best)
-        return -d if inside else d
-    return sdf
-
-
-def arc(cx, cy, r, width, a0, a1):
-    """A stroke along a circle from angle a0 to a1 (degrees, clockwise on screen)."""
-    hw = width / 2.0
-    start, end = math.radians(a0), math.radians(a1)
-    span = (end - start) % (2 * math.pi) or 2 * math.pi
-    caps = [(cx + r * math.cos(start), cy + r * math.sin(start)),
-            (cx + r * math.cos(end), cy + r * math.sin(end))]
-
-    def sdf(x, y):
-        a = (math.atan2(y - cy, x - cx) - start) % (2 * math.pi)
-        if a <= span:
-            return abs(math.hypot(x - cx, y - cy) - r) - hw
-        return min(math.hypot(x - px, y - py) for px, py in caps) - hw
-    return sdf
-
-
-def ring(shape, width):
-    """The band of the given width along the outline of a shape, centred on it."""
-    return lambda x, y: abs(shape(x, y)) - width / 2.0
-
-
-def union(*shapes):
-    return lambda x, y: min(f(x, y) for f in shapes)
-
-
-def subtract(shape, *holes):
-    return lambda x, y: max(shape(x, y), max(-h(x, y) for h in holes))
-
-
-def rotate(shape, cx, cy, degrees):
-    ca, sa = math.cos(math.radians(degrees)), math.sin(math.radians(degrees))
-
-    def sdf(x, y):
-        dx, dy = x - cx, y - cy
-        return shape(cx + dx * ca + dy * sa, cy - dx * sa + dy * ca)
-    return sdf
-
-
-# ---------------------------------------------------------------- canvas
-
-
-class Canvas:
-    """Premultiplied RGBA floats of a width x height picture, rows from the top."""
-
-    def __init__(self, width, height):
-        self.w, self.h = width, height
-        n = width * height
-        self.r = [0.0] * n
-        self.g = [0.0] * n
-        self.b = [0.0] * n
-        self.a = [0.0] * n
-
-    def fill(self, shape, colour, soft=1.0):
-        """Paints the shape; its edge fades over `soft` pixels (1: plain anti-aliasing)."""
-        cr, cg, cb, ca = colour
-        half = soft / 2.0
-        for y in range(self.h):
-            row = y * self.w
-            py = y + 0.5
-            for x in range(self.w):
-                d = shape(x + 0.5, py)
-                if d >= half:
-                    continue
-                cover = ca if d <= -half else ca * (half - d) / soft
-                keep = 1.0 - cover
-                i = row + x
-                self.r[i] = cr * cover + self.r[i] * keep
-                self.g[i] = cg * cover + self.g[i] * keep
-                self.b[i] = cb * cover + self.b[i] * keep
-                self.a[i] = cover + self.a[i] * keep
-
-    def png(self):
-        raw = bytearray()
-        for y in range(self.h):
-            raw.append(0)
-            for i in range(y * self.w, (y + 1) * self.w):
-                alpha = self.a[i]
-                if alpha <= 0.0:
-                    raw += b'\x00\x00\x00\x00'
-                    continue
-                raw.append(min(255, int(self.r[i] / alpha * 255.0 + 0.5)))
-                raw.append(min(255, int(self.g[i] / alpha * 255.0 + 0.5)))
-                raw.append(min(255, int(self.b[i] / alpha * 255.0 + 0.5)))
-                raw.append(min(255, int(alpha * 255.0 + 0.5)))
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body))
-        header = struct.pack('>IIBBBBB', self.w, self.h, 8, 6, 0, 0, 0)
-        return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) +
-                chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b''))
-
 
 # ---------------------------------------------------------------- nine-slice sprites
 # A card or key is its face with a shadow 6 pixels below it: the face fills the sprite's width
@@ -501,16 +357,16 @@ SPRITES['moon'] = icon_moon(WHITE)
 SPRITES['rays'] = rays(512, 16)
 
 
-def main(names):
+def main(folder, names):
     for name in names or sorted(SPRITES):
         canvas = SPRITES[name]()
-        with open(os.path.join(HERE, name + '.png'), 'wb') as out:
-            out.write(canvas.png())
+        write_png(folder, name + '.png', canvas.png())
         print(name + '.png')
 
 
 if __name__ == '__main__':
-    unknown = [n for n in sys.argv[1:] if n not in SPRITES]
+    out, names = output_folder(sys.argv[1:], HERE)
+    unknown = [n for n in names if n not in SPRITES]
     if unknown:
         sys.exit('unknown sprites: ' + ', '.join(unknown))
-    main(sys.argv[1:])
+    main(out, names)

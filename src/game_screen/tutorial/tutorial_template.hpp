@@ -24,10 +24,10 @@ namespace game_screen::tutorial {
 
 // The answers of the tutorial level's eight steps, in play order.
 inline constexpr std::array<std::string_view, 8> kTutorialAnswers = {
-    "PORCHES", "POACHES", "PEACHES", "PREACHES", "REACHES", "BREACHES", "BEACHES", "BEACHED"};
+    "CHATTER", "SHATTER", "SPATTER", "SPATTERS", "PATTERS", "PATTERNS", "PATTERN", "PATTER"};
 // The rule each step applies to its start word; its tip names it.
 inline constexpr std::array<std::string_view, 8> kTutorialRules = {
-    "replace", "replace", "replace", "insert", "delete", "insert", "delete", "replace"};
+    "replace", "replace", "replace", "insert", "delete", "insert", "delete", "delete"};
 
 // A label's text from the localized texts by place and id, read when the label is made and each
 // time it is shown.

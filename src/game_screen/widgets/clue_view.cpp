@@ -109,6 +109,12 @@ void ClueView::OnPictureLoaded(Slot slot, uint64_t load, std::shared_ptr<Sprite>
       FadeGroup(pictureVisibleOpacityGroup, 1.0f, 0.2)
           ->SetEase(platform::tween::Ease::Linear)
           .SetLink(Owner());
+    } else if (Live(pictureVisibleOpacityGroup)) {
+      // A card filled while it is hidden (a step card waiting to slide in) has nothing to fade
+      // in on; its new picture shows in full when the card appears, even where solving the
+      // card's last fill faded this group out.
+      platform::tween::KillTweensOf(pictureVisibleOpacityGroup.get());
+      pictureVisibleOpacityGroup->SetAlpha(1);
     }
   } else if (Live(pictureHiddenOpacityGroup)) {
     pictureHiddenOpacityGroup->SetAlpha(0);

@@ -112,19 +112,19 @@ TEST_F(GameScreenPlay, TheTutorialLevelIsPlayedToItsWinByTheLitKeysAndTheHand) {
   EXPECT_FALSE(world.BoosterShown());
   size_t eventsBefore = world.firebase->events.size();
 
-  const Strings answers = {"PORCHES", "POACHES",  "PEACHES", "PREACHES",
-                           "REACHES", "BREACHES", "BEACHES", "BEACHED"};
+  const Strings answers = {"CHATTER", "SHATTER",  "SPATTER", "SPATTERS",
+                           "PATTERS", "PATTERNS", "PATTERN", "PATTER"};
   // Each step's start word as the newest row shows it, its masked letters in the tutorial's
   // colour; the rows before it have lost their colours.
-  const Strings startWords = {"P<color=#1c73ffff>E</color>RCHES",
-                              "PORCHES",
-                              "P<color=#1c73ffff>O</color>ACHE<color=#1c73ffff>S</color>",
-                              "PEACHES",
-                              "PREACHES",
-                              "REACH<color=#1c73ffff>E</color>S",
-                              "BREACHES",
-                              "BEA<color=#1c73ffff>C</color>HE<color=#1c73ffff>S</color>"};
-  Strings expectedWords = {"PERCHES"};
+  const Strings startWords = {"C<color=#1c73ffff>L</color>ATTER",
+                              "CHATTER",
+                              "S<color=#1c73ffff>H</color>ATTE<color=#1c73ffff>R</color>",
+                              "SPATTER",
+                              "SPATTERS",
+                              "PATTE<color=#1c73ffff>R</color>S",
+                              "PATTERNS",
+                              "PAT<color=#1c73ffff>T</color>ER<color=#1c73ffff>N</color>"};
+  Strings expectedWords = {"CLATTER"};
   for (size_t step = 0; step < answers.size(); ++step) {
     SCOPED_TRACE("step " + std::to_string(step + 1));
     const std::string& answer = answers[step];
@@ -177,8 +177,8 @@ TEST_F(GameScreenPlay, TheTutorialLevelIsPlayedToItsWinByTheLitKeysAndTheHand) {
 
   // The win: the last answer highlighted at the bottom, the hand gone, the win screen after
   // 2.5 s through the shell.
-  EXPECT_EQ(world.Words(), (Strings{"PERCHES", "PORCHES", "POACHES", "PEACHES", "PREACHES",
-                                    "REACHES", "BREACHES", "BEACHES", "BEACHED"}));
+  EXPECT_EQ(world.Words(), (Strings{"CLATTER", "CHATTER", "SHATTER", "SPATTER", "SPATTERS",
+                                    "PATTERS", "PATTERNS", "PATTERN", "PATTER"}));
   EXPECT_FALSE(screen._tutorial->hand->Owner()->ActiveSelf());
   for (const auto& tip : screen._tutorial->tips) EXPECT_FALSE(tip->ActiveSelf());
   EXPECT_FALSE(world.InputOn());

@@ -121,10 +121,11 @@ TEST_P(GameScreenShots, AStageTransitionShowsTheSolvedWordHighlightedAndTheIntro
 TEST_P(GameScreenShots, TheTutorialHandPointsAtTheLitKey) {
   auto world = Open(1);
   world->Seconds(3.3);
-  world->TapKey('P');
+  // The first answer's first letter typed; its second is lit.
+  world->TapKey('C');
   world->Seconds(0.3);
   auto shot = Shot(*world, "tutorial_hand");
-  auto key = world->CentreOf(world->Key('O')->Owner());
+  auto key = world->CentreOf(world->Key('H')->Owner());
   // In reference units: the window draws at half size.
   float x = key.x * 2, y = key.y * 2;
   // The key's glow in the accent colour just outside its face.

@@ -38,12 +38,12 @@ TEST_F(GameScreenTutorial, AnIncompleteWordIsAWrongAnswerThatCostsNoHealthAndIsR
   auto world = AtTheFirstStep();
   int health = world->level->PlayerHealth().Value();
   engine->ManualWall()->Advance(std::chrono::seconds(6));
-  world->TypeWord("POR");
+  world->TypeWord("CHA");
   world->TapSend();
   EXPECT_EQ(world->level->PlayerHealth().Value(), health);
   // Every letter so far is right, so nothing is marked, and the next key is still lit.
-  EXPECT_EQ(world->FieldText(), "POR");
-  EXPECT_EQ(world->screen->_tutorial->Letter(), 'C');
+  EXPECT_EQ(world->FieldText(), "CHA");
+  EXPECT_EQ(world->screen->_tutorial->Letter(), 'T');
   auto reports = world->firebase->Named("g_tutorial_step");
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(*reports[0].params.Find("step_order"), 1);
@@ -53,7 +53,7 @@ TEST_F(GameScreenTutorial, AnIncompleteWordIsAWrongAnswerThatCostsNoHealthAndIsR
   // The step's time starts again at the wrong answer.
   world->Seconds(0.9);
   engine->ManualWall()->Advance(std::chrono::seconds(2));
-  world->TypeWord("CHES");
+  world->TypeWord("TTER");
   world->TapSend();
   reports = world->firebase->Named("g_tutorial_step");
   ASSERT_EQ(reports.size(), 2u);
@@ -65,7 +65,7 @@ TEST_F(GameScreenTutorial, AnIncompleteWordIsAWrongAnswerThatCostsNoHealthAndIsR
 TEST_F(GameScreenTutorial, AWallClockPutBackReportsNoSecondsRatherThanANegativeCount) {
   auto world = AtTheFirstStep();
   engine->ManualWall()->Advance(-std::chrono::hours(1));
-  world->TypeWord("PORCHES");
+  world->TypeWord("CHATTER");
   world->TapSend();
   auto reports = world->firebase->Named("g_tutorial_step");
   ASSERT_EQ(reports.size(), 1u);
@@ -82,16 +82,16 @@ TEST_F(GameScreenTutorial, AStepWithoutKeysToLightLeavesEveryKeyUsable) {
   for (const auto& key : world->screen->_keyboard->keyboardButtons)
     EXPECT_FALSE(key->blueLight->ActiveSelf());
   // The player types the answer and goes on to the next step, whose keys light again.
-  world->TypeWord("PORCHES");
-  EXPECT_EQ(world->FieldText(), "PORCHES");
+  world->TypeWord("CHATTER");
+  EXPECT_EQ(world->FieldText(), "CHATTER");
   world->TapSend();
-  EXPECT_EQ(tutorial.Letter(), 'P');
-  EXPECT_EQ(ReactingKeys(*world), "P");
+  EXPECT_EQ(tutorial.Letter(), 'S');
+  EXPECT_EQ(ReactingKeys(*world), "S");
 }
 
 TEST_F(GameScreenTutorial, SettingsOpenWithoutTheMainMenuButtonAndTheFieldTakesNoTap) {
   auto world = AtTheFirstStep();
-  world->TypeWord("PO");
+  world->TypeWord("CH");
   world->TapObject(world->screen->_settingsButton->Owner());
   ASSERT_EQ(world->shell->settings.size(), 1u);
   EXPECT_FALSE(world->shell->settings[0].showButtonMainMenu);
@@ -99,7 +99,7 @@ TEST_F(GameScreenTutorial, SettingsOpenWithoutTheMainMenuButtonAndTheFieldTakesN
   // Neither a tap on the field nor a held backspace moves or deletes anything.
   EXPECT_FALSE(world->screen->_inputField->IsInteractable());
   world->screen->OnLongPress();
-  EXPECT_EQ(world->FieldText(), "PO");
+  EXPECT_EQ(world->FieldText(), "CH");
 }
 
 }  // namespace

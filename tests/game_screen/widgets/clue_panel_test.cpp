@@ -209,6 +209,28 @@ TEST_F(CluePanel, ACardWithOnePictureKeepsItWhenSolved) {
   EXPECT_FLOAT_EQ(card->highlighter->Alpha(), 1);
 }
 
+TEST_F(CluePanel, ASolvedCardFilledAgainWhileHiddenShowsItsNewPictureInFull) {
+  auto card = panel->firstClueView;
+  card->Owner()->SetActive(true);
+  card->ReconstructView("", "", "", "", "", "riddle_candle_shadow", "riddle_candle");
+  engine->StepUntil([&] { return card->pictureHidden->GetSprite() != nullptr; }, 10);
+  engine->StepSeconds(0.5);
+  card->Complete();
+  engine->StepSeconds(0.5);
+  ASSERT_FLOAT_EQ(card->pictureVisibleOpacityGroup->Alpha(), 0);
+
+  // The card's next fill, as the panel makes it: hidden until its slide begins. Its pictures are
+  // in the cache and arrive at once.
+  card->Owner()->SetActive(false);
+  card->ReconstructView("", "", "", "", "", "riddle_candle_shadow", "riddle_candle");
+  engine->StepSeconds(0.2);
+  card->Owner()->SetActive(true);
+  engine->StepSeconds(0.5);
+  EXPECT_NE(card->pictureVisible->GetSprite(), nullptr);
+  EXPECT_FLOAT_EQ(card->pictureVisibleOpacityGroup->Alpha(), 1);
+  EXPECT_FLOAT_EQ(card->pictureHiddenOpacityGroup->Alpha(), 0);
+}
+
 TEST_F(CluePanel, ALevelWinCompletesTheCardOnShow) {
   level->FireStartStage();
   engine->StepSeconds(1);
