@@ -117,8 +117,12 @@ TEST_P(WindowFit, TheWholeScreenFitsAndAClickOnAKeyTypesItsLetter) {
   ASSERT_EQ(shot.Width(), size.width);
   ASSERT_EQ(shot.Height(), size.height);
   // The margins (where there are any) are the background.
-  if (screen.x > 2) EXPECT_TRUE(testing_support::Near(shot.At(1, size.height / 2), kBackground));
-  if (screen.y > 2) EXPECT_TRUE(testing_support::Near(shot.At(size.width / 2, 1), kBackground));
+  if (screen.x > 2) {
+    EXPECT_TRUE(testing_support::Near(shot.At(1, size.height / 2), kBackground));
+  }
+  if (screen.y > 2) {
+    EXPECT_TRUE(testing_support::Near(shot.At(size.width / 2, 1), kBackground));
+  }
 
   // The keyboard's last row lies inside the window, its key faces drawn.
   for (char letter : {'Z', 'M'}) {
