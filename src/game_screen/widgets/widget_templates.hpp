@@ -39,7 +39,8 @@ class ClueCardLayout : public platform::core::Component {
   std::shared_ptr<platform::ui::Label> title;
   std::shared_ptr<platform::ui::Label> description;
   float descriptionSize = 48;
-  float smallestSize = 30;
+  // The look's floor for clue text: a long text shrinks to fit, but never below this.
+  float smallestSize = 36;
 
   void LateUpdate() override;
 
