@@ -3,8 +3,9 @@
 // it. It feeds the engine: the mouse as the single finger (pointer position
 // in drawable pixels, primary button, cursor visibility), the drawable size as
 // the UI's screen, focus and the close button; a window uncovered, restored or
-// resized asks the UI for a new frame; key presses go to whoever listens to
-// OnKeyDown. With SDL_VIDEODRIVER set to "dummy" or "offscreen" and
+// resized asks the UI for a new frame; keys going down and up become the
+// engine's key events of the frame, and key presses also go to whoever
+// listens to OnKeyDown. With SDL_VIDEODRIVER set to "dummy" or "offscreen" and
 // SDL_RENDER_DRIVER to "software" it works without a display, which tests use
 // to read frames back. The frame loop paces itself (see core::Engine), so the
 // window neither trusts nor needs the renderer's vsync for that.
