@@ -65,23 +65,27 @@ class PhysicalKeys : public WidgetWorld {
     return nullptr;
   }
   bool Bubble(char letter) const { return Key(letter)->zoomedBackgroundObject->ActiveSelf(); }
-  // An image over the whole screen, above the keyboard.
+  // A button over the whole screen, above the keyboard, as a popup's would be; it counts its
+  // clicks.
   std::shared_ptr<GameObject> Cover() {
     auto cover = platform::ui::CreateUiObject("Cover", root);
     platform::ui::RectOf(cover)->Stretch();
     cover->AddComponent<platform::ui::Image>();
+    subscriptions.push_back(cover->AddComponent<platform::ui::Button>()->OnClick().Subscribe(
+        [this] { ++coverClicks; }));
     return cover;
   }
 
   std::shared_ptr<Keyboard> keyboard;
   std::string typed, commands;
+  int coverClicks = 0;
   std::vector<platform::core::DisposablePtr> subscriptions;
 };
 
 TEST_F(PhysicalKeys, LettersOfEitherCaseTypeTheirKeysInTheOrderTyped) {
   // Overlapping presses, as fast typing makes them, all in one frame: each letter types as its
-  // key goes down.
-  Keys({Down("h"), Down("E", KeyEvent::kShift), Up("h"), Down("L"), Up("E"), Up("L"), Down("l"),
+  // key goes down, whichever key comes up first.
+  Keys({Down("h"), Down("E", KeyEvent::kShift), Up("E"), Down("L"), Up("h"), Up("L"), Down("l"),
         Up("l"), Down("O"), Up("O")});
   EXPECT_EQ(typed, "HELLO");
   EXPECT_EQ(commands, "");
@@ -187,7 +191,7 @@ TEST_F(PhysicalKeys, KeysSwitchedOffIgnoreTypingAsTheyIgnoreClicks) {
   EXPECT_EQ(commands, "send ");
 }
 
-TEST_F(PhysicalKeys, WithInputOffOrTheKeyboardCoveredKeysPressNothing) {
+TEST_F(PhysicalKeys, WithInputOffOrTheKeyboardCoveredKeysPressNothingAtAll) {
   auto input = container->Resolve<foundation::input::IUiInputSwitch>();
   input->DisableInput();
   Type("A");
@@ -198,8 +202,12 @@ TEST_F(PhysicalKeys, WithInputOffOrTheKeyboardCoveredKeysPressNothing) {
   Step();
   Type("S");
   Type("Backspace");
+  Type("Return");
+  Type("Z", KeyEvent::kCtrl);
   EXPECT_EQ(typed, "");
   EXPECT_EQ(commands, "");
+  // Nor do the keys press what covers their keys.
+  EXPECT_EQ(coverClicks, 0);
   GameObject::Destroy(cover);
   Step();
   Type("D");
