@@ -134,15 +134,18 @@ TEST_F(PhysicalKeys, AHeldLetterTypesOnceAndKeepsItsBubbleUntilItComesUp) {
   Keys({Down("J")});
   EXPECT_TRUE(Bubble('F'));
   EXPECT_TRUE(Bubble('J'));
+  // The bubbles stand over the top row's keys, which still take their letters.
+  Type("R");
+  Type("U");
+  EXPECT_EQ(typed, "FJRU");
   Keys({Up("F")});
   EXPECT_FALSE(Bubble('F'));
   EXPECT_TRUE(Bubble('J'));
   Keys({Up("J")});
   EXPECT_FALSE(Bubble('J'));
-  EXPECT_EQ(typed, "FJ");
   // A release of a key that was never pressed changes nothing.
   Keys({Up("K")});
-  EXPECT_EQ(typed, "FJ");
+  EXPECT_EQ(typed, "FJRU");
 }
 
 TEST_F(PhysicalKeys, CommandKeysClickAtOnceAndLookPressedWhileHeld) {
