@@ -15,6 +15,7 @@
 #include "platform/core/log.hpp"
 #include "shell/screens/win_screen.hpp"
 #include "support/app/game_player.hpp"
+#include "support/fake_network.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -64,6 +65,9 @@ void BM_PlayTutorialPeakResident(benchmark::State& state) {
     // benchmark reaches out.
     options.consent_settings = monetization::consent::GdprService::Settings(
         false, "http://127.0.0.1:9/getconfig/pubvendors", nullptr);
+    // The same run on every machine, whatever its locale and network.
+    options.system_language = "English";
+    options.network_status = std::make_shared<testing_support::FakeNetwork>();
     auto game = app::BuildGame(options);
     if (!game || !PlayTutorial(*game, answers)) {
       state.SkipWithError("the tutorial could not be played");

@@ -119,17 +119,25 @@ Task<void> GdprService::Run(std::shared_ptr<GdprService> self) {
 }
 
 void GdprService::ShowGdprPopup() {
-  SetIsGdprShown(true);
+  // Without a popup the player could never answer and start-up would wait for ever: consent is
+  // settled for this run, and nothing is stored, so the next start asks again.
   if (!_settings || !_settings->GdprPopUpTemplate() || !_gdpr_popup_factory) {
-    Log::Error("The consent popup has no template; consent stays unsettled");
+    Log::Error("The consent popup has no template; consent is settled without asking");
+    _is_inited = true;
     return;
   }
   auto object = _gdpr_popup_factory->Create(*_settings->GdprPopUpTemplate(), nullptr);
   _gdpr_pop_up_instance = object ? object->GetComponentInChildren<GdprPopUp>(true) : nullptr;
   if (!_gdpr_pop_up_instance) {
-    Log::Error("The consent popup's template carries no GdprPopUp; consent stays unsettled");
+    Log::Error(
+        "The consent popup's template carries no GdprPopUp; consent is settled without "
+        "asking");
+    if (object) platform::core::GameObject::Destroy(object);
+    _is_inited = true;
     return;
   }
+  // Stored in the frame the popup is made, before anything of it is drawn.
+  SetIsGdprShown(true);
   std::weak_ptr<GdprService> weak = weak_from_this();
   accepted_subscription_ = _gdpr_pop_up_instance->OnAccepted.Subscribe([weak] {
     if (auto self = weak.lock()) self->OnGdprPopupAccepted();

@@ -39,6 +39,10 @@ std::string DefaultPersistentDataPath() {
   return base + "/morvassel";
 }
 
+const char* BuildVersion() {
+  return MORVASSEL_VERSION;
+}
+
 Engine::Engine(EngineOptions options) : disk_(std::make_unique<DiskWriter>()) {
   if (options.clock) {
     clock_ = std::move(options.clock);

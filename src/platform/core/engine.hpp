@@ -39,8 +39,11 @@ enum class NetworkReachability {
   ReachableViaLocalAreaNetwork
 };
 
+// The game's version as the build sets it (project() in the top CMakeLists).
+const char* BuildVersion();
+
 struct ApplicationInfo {
-  std::string version = "1.0.0";
+  std::string version = BuildVersion();
   std::string identifier = "com.vortanelgames.morvassel";
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   bool is_debug_build = false;

@@ -47,12 +47,21 @@ class ConsentStart : public testing_support::EngineTest {
   }
 
   // One start of the game: a fresh root container over the same preferences.
-  void StartRun(bool force = false) {
+  enum class PopUpTemplate { Real, None, WithoutPopUp };
+  void StartRun(bool force = false, PopUpTemplate kind = PopUpTemplate::Real) {
     EndRun();
     container = platform::di::Container::CreateRoot();
     foundation::input::InputCoreInstaller().InstallBindings(*container);
-    auto popup_template = std::make_shared<platform::assets::Template>(
-        monetization::consent::GdprPopUpTemplate([] { return GdprPopUpLook{}; }));
+    std::shared_ptr<platform::assets::Template> popup_template;
+    if (kind == PopUpTemplate::Real) {
+      popup_template = std::make_shared<platform::assets::Template>(
+          monetization::consent::GdprPopUpTemplate([] { return GdprPopUpLook{}; }));
+    } else if (kind == PopUpTemplate::WithoutPopUp) {
+      popup_template = std::make_shared<platform::assets::Template>(
+          "Empty", [](const std::shared_ptr<GameObject>& parent) {
+            return platform::ui::CreateUiObject("Empty", parent);
+          });
+    }
     GdprServiceInstaller(GdprService::Settings(force, server.Url(kPath), popup_template),
                          GdprPopUp::Settings(kPrivacy, kTerms))
         .InstallBindings(*container);
@@ -210,6 +219,22 @@ TEST_F(ConsentStart, TheForceSwitchShowsThePopupWhateverIsStored) {
   Tap(popup->_acceptButton->Owner());
   Step();
   EXPECT_TRUE(init.IsCompleted());
+}
+
+TEST_F(ConsentStart, APopUpThatCannotBeMadeSettlesConsentWithAnError) {
+  for (auto kind : {PopUpTemplate::None, PopUpTemplate::WithoutPopUp}) {
+    SCOPED_TRACE(kind == PopUpTemplate::None ? "no template" : "a template without the popup");
+    platform::prefs::PlayerPrefs::DeleteAll();
+    log->Clear();
+    StartRun(/*force=*/true, kind);
+    Settle();
+    EXPECT_TRUE(init.IsCompleted());
+    EXPECT_EQ(PopUp(), nullptr);
+    EXPECT_EQ(log->Count(platform::core::LogLevel::Error), 1u) << log->AllText();
+    // Nothing was shown or accepted, so the next start asks again.
+    EXPECT_FALSE(Stored(GdprService::IS_GDPR_SHOWN_KEY));
+    EXPECT_FALSE(Stored(GdprService::IS_GDPR_ACCEPTED_KEY));
+  }
 }
 
 }  // namespace
