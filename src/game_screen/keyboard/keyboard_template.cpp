@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game_screen/keyboard/keyboard.hpp"
+#include "game_screen/keyboard/physical_keyboard.hpp"
 #include "game_screen/widgets/template_parts.hpp"
 
 namespace game_screen::keyboard {
@@ -109,6 +110,7 @@ platform::assets::Template KeyboardTemplate(std::shared_ptr<const widgets::Widge
         Band(root, 1290, 590);
         auto listener = root->AddComponent<widgets::DarkModeListener>();
         auto keyboard = root->AddComponent<Keyboard>();
+        root->AddComponent<PhysicalKeyboard>()->keyboard = keyboard;
         for (int row = 0; row < 3; ++row) {
           std::string letters = kRows[row];
           int slots = row == 2 ? 10 : static_cast<int>(letters.size());

@@ -2,7 +2,7 @@
 // The keyboard's template: three rows QWERTYUIOP / ASDFGHJKL / ZXCVBNM of 96x140 keys with 10
 // between them, the revert, backspace and send keys beside the last row, each letter key with
 // its zoom bubble, tutorial glow and tutorial area; the whole in the keyboard band of the game
-// screen.
+// screen, played by the physical keyboard too.
 
 #include <memory>
 

@@ -2,6 +2,7 @@
 
 #include "game_screen/keyboard/keyboard.hpp"
 #include "game_screen/keyboard/keyboard_template.hpp"
+#include "game_screen/keyboard/physical_keyboard.hpp"
 #include "game_screen/screen/game_screen_keyboard_input.hpp"
 #include "game_screen/tutorial/tutorial_template.hpp"
 #include "game_screen/widgets/small_components.hpp"
@@ -157,6 +158,9 @@ platform::assets::Template GameScreenTemplate(
           if (auto target = weakKeyboard.lock(); target && target->IsAlive())
             target->RequestValidation();
         });
+        // Enter presses this button when the keyboard's own send key is off.
+        keys->GetComponent<keyboard::PhysicalKeyboard>()->fieldSendButton =
+            Find<platform::ui::Button>(answer, "SendButton/Face");
         // Holding backspace deletes letter after letter.
         std::weak_ptr<GameScreenKeyboardInput> weakScreen = screen;
         auto hold = keys->Find("Backspace")->AddComponent<widgets::LongPressTrigger>();

@@ -180,6 +180,7 @@ void Engine::RunFrame() {
   RunHooks(FramePhase::Layout);
   RunHooks(FramePhase::Render);
   RunHooks(FramePhase::EndOfFrame);
+  key_events_.clear();
   std::erase_if(components_, [](const auto& c) { return !c->alive_; });
   disk_->EndFrame();
   PaceFrame();

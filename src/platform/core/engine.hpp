@@ -72,6 +72,16 @@ struct PointerState {
   bool visible = true;
 };
 
+// A key of the physical keyboard going down or up, by SDL's name of the key
+// ("A", "Backspace", "Return", "Keypad Enter"), with the modifier keys held
+// at that moment. A held key adds no events of its own while it is held.
+struct KeyEvent {
+  enum Modifier : unsigned { kShift = 1, kCtrl = 2, kAlt = 4, kGui = 8 };
+  std::string key;
+  bool down = true;
+  unsigned modifiers = 0;
+};
+
 struct Scene {
   int build_index = -1;
   std::string name;
@@ -146,6 +156,10 @@ class Engine {
   void OpenUrl(const std::string& url);
 
   PointerState& Pointer() { return pointer_; }
+  // The key events of the frame, oldest first: the input backend adds them
+  // before the frame runs, whoever plays the keys reads them during it, and
+  // they are gone when it ends.
+  std::vector<KeyEvent>& KeyEvents() { return key_events_; }
 
   // Fired with an object whose children, active flag or components (added,
   // removed, switched on or off) changed; for a destroyed root object, with
@@ -216,6 +230,7 @@ class Engine {
   Event<bool> on_focus_changed_;
   Event<> on_quitting_;
   PointerState pointer_;
+  std::vector<KeyEvent> key_events_;
   Event<const GameObject&> on_tree_changed_;
 
   struct SceneEntry {

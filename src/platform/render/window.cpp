@@ -102,6 +102,16 @@ void SetIcon(SDL_Window* window, const std::string& path) {
   SDL_FreeSurface(picture);
 }
 
+unsigned Modifiers(Uint16 mod) {
+  unsigned held = 0;
+  if (mod & KMOD_SHIFT) held |= core::KeyEvent::kShift;
+  if (mod & KMOD_CTRL) held |= core::KeyEvent::kCtrl;
+  // AltGr comes as the mode key on some layouts.
+  if (mod & (KMOD_ALT | KMOD_MODE)) held |= core::KeyEvent::kAlt;
+  if (mod & KMOD_GUI) held |= core::KeyEvent::kGui;
+  return held;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
@@ -237,8 +247,16 @@ void Window::HandleEvent(const SDL_Event& event, core::Engine& engine) {
       pointer.primary_down = event.type == SDL_MOUSEBUTTONDOWN;
       break;
     case SDL_KEYDOWN:
-      on_key_down_.Invoke(KeyPress{SDL_GetKeyName(event.key.keysym.sym), event.key.repeat != 0});
+    case SDL_KEYUP: {
+      std::string name = SDL_GetKeyName(event.key.keysym.sym);
+      bool down = event.type == SDL_KEYDOWN;
+      // The system's repeats of a held key are not presses: the frame's key
+      // events hold each key going down once and up once, in the order typed.
+      if (!down || event.key.repeat == 0)
+        engine.KeyEvents().push_back({name, down, Modifiers(event.key.keysym.mod)});
+      if (down) on_key_down_.Invoke(KeyPress{std::move(name), event.key.repeat != 0});
       break;
+    }
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:

@@ -3,7 +3,8 @@
 // it. It feeds the engine: the mouse as the single finger (pointer position
 // in the UI screen's pixels, primary button, cursor visibility), the screen's
 // size, focus and the close button; a window uncovered, restored or resized
-// asks the UI for a new frame; key presses go to whoever listens to
+// asks the UI for a new frame; keys going down and up become the engine's
+// key events of the frame, and key presses also go to whoever listens to
 // OnKeyDown.
 //
 // The logical screen (540x960 by default) always fits whole in the window:

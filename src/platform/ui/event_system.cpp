@@ -102,6 +102,17 @@ void EventSystem::Process() {
   pointer_.position = position;
   has_position_ = true;
 
+  bool down = state.primary_down;
+  // The mouse stands in for a finger, and a finger that does not touch the
+  // screen is nowhere: without the button held, or let go in this frame,
+  // nothing is hit-tested, hovered or told.
+  if (!down && !was_down_) {
+    UpdateHover(nullptr);
+    pointer_.pointer_current_raycast = {nullptr, nullptr, position};
+    has_raycast_ = false;
+    return;
+  }
+
   // The tree is hit-tested again only when the pointer moved or something
   // changed that can move what lies under it.
   uint64_t version = detail::UiContext::Current().hit_version;
@@ -114,7 +125,6 @@ void EventSystem::Process() {
   }
   auto over = pointer_.pointer_current_raycast.game_object;
 
-  bool down = state.primary_down;
   UpdateHover(over);
   // A handler may switch the system off; the rest of the step then stops.
   if (!IsActiveAndEnabled()) return;
@@ -122,7 +132,12 @@ void EventSystem::Process() {
   if (!IsActiveAndEnabled()) return;
   if (down) Drag();
   if (!IsActiveAndEnabled()) return;
-  if (!down && was_down_) Release(pointer_.pointer_current_raycast.game_object);
+  if (!down && was_down_) {
+    Release(pointer_.pointer_current_raycast.game_object);
+    if (!IsActiveAndEnabled()) return;
+    // The finger has left the screen: whatever it was over hears it leave.
+    UpdateHover(nullptr);
+  }
   was_down_ = down;
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 // EventSystem: turns the engine's pointer state into pointer events in the
-// input phase of each frame. It hit-tests the topmost raycast target, tells
-// objects when the pointer enters and leaves them, sends down to the nearest
-// object that takes it (the press origin), up to that same object and click
-// when the release is over it again, and drags. It also keeps the selected
-// object. Switching the component off switches all UI pointer input off: the
-// hovered objects get their exit, the press in progress is dropped without
-// an up or a click, and a button held down across the switch does not count
-// as a new press. The tree is hit-tested only when the pointer moved or the
-// tree changed since the last time.
+// input phase of each frame. The mouse is a finger: only while its primary
+// button is held does the pointer touch the UI. It hit-tests the topmost
+// raycast target, tells objects when the pointer enters and leaves them
+// (entering where the press begins, sliding while it is held, leaving all at
+// the release), sends down to the nearest object that takes it (the press
+// origin), up to that same object and click when the release is over it
+// again, and drags. A pointer moved without a press is told to nobody. It
+// also keeps the selected object. Switching the component off switches all UI pointer input off:
+// the hovered objects get their exit, the press in progress is dropped without an up or a click,
+// and a button held down across the switch does not count as a new press. The tree is hit-tested
+// only when the pointer moved or the tree changed since the last time.
 
 #include <cstdint>
 #include <memory>

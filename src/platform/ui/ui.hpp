@@ -2,7 +2,8 @@
 // The UI toolkit: rectangles, the UI root and its scaler, groups, images,
 // rich-text labels, buttons, toggles, the input field, layout groups and
 // fitters, scroll views and masks, the screen and its safe area, the event
-// system, and when the UI needs drawing.
+// system and the presses that keys make on objects, and when the UI needs
+// drawing.
 
 #include "platform/ui/button.hpp"
 #include "platform/ui/camera.hpp"
@@ -16,6 +17,7 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/layout_group.hpp"
 #include "platform/ui/layout_rebuilder.hpp"
+#include "platform/ui/object_press.hpp"
 #include "platform/ui/rect_mask.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/redraw.hpp"

@@ -55,7 +55,11 @@ TEST_F(InputUiInputSwitch, ThePointerQueriesAskItsEventSystem) {
   auto input = object->AddComponent<UiInputSwitch>();
 
   EXPECT_FALSE(input->IsPointerOverObject(0));
+  // The mouse is over something only as a finger on the screen is: with its button held.
   engine->Pointer().position = {540, 960};
+  Step();
+  EXPECT_FALSE(input->IsPointerOverObject(0));
+  engine->Pointer().primary_down = true;
   Step();
   EXPECT_TRUE(input->IsPointerOverObject(0));
   auto event = input->NewPointerEvent();

@@ -96,10 +96,21 @@ TEST_F(KeyboardKeys, SlidingFromOneKeyToAnotherTypesTheKeyUnderTheFinger) {
   EXPECT_EQ(typed, "");
   MoveTo('S', false);
   EXPECT_EQ(typed, "S");
-  // The release does not hide the bubble; leaving the key does.
-  EXPECT_TRUE(Bubble('S'));
-  Pointer(540, 200, false);
+  // The mouse is a finger: lifted, it leaves the key, and the bubble goes with it.
   EXPECT_FALSE(Bubble('S'));
+  EXPECT_FALSE(Bubble('A'));
+}
+
+TEST_F(KeyboardKeys, AClickLeavesNoBubbleBehind) {
+  Press('K');
+  EXPECT_TRUE(Bubble('K'));
+  MoveTo('K', false);
+  EXPECT_EQ(typed, "K");
+  EXPECT_FALSE(Bubble('K'));
+  // The mouse resting on the key after the click shows nothing either.
+  Step(3);
+  MoveTo('K', false);
+  EXPECT_FALSE(Bubble('K'));
 }
 
 TEST_F(KeyboardKeys, PassingOverKeysWithoutAPressShowsNothing) {

@@ -313,13 +313,14 @@ TEST_F(RenderScreenshot, TheMouseActsAsTheFingerOnTheWindow) {
     Step();
   };
   // Window pixels count from the top: y 900 is near the bottom, on the button.
+  // A mouse moved without its button is a finger off the screen: over nothing.
   send(SDL_MOUSEMOTION, 50, 900);
-  EXPECT_TRUE(events->IsPointerOverGameObject());
+  EXPECT_FALSE(events->IsPointerOverGameObject());
   send(SDL_MOUSEBUTTONDOWN, 50, 900);
   EXPECT_TRUE(engine->Pointer().primary_down);
+  EXPECT_TRUE(events->IsPointerOverGameObject());
   send(SDL_MOUSEBUTTONUP, 50, 900);
   EXPECT_EQ(clicks, 1);
-  send(SDL_MOUSEMOTION, 50, 100);
   EXPECT_FALSE(events->IsPointerOverGameObject());
 
   SDL_Event quit{};

@@ -1,6 +1,8 @@
 // The UI event system: hit-testing in draw order, groups and canvases, the
-// order of pointer events, click counts, switching it off, buttons, toggles,
-// the input field's caret, and hit-testing only after a change.
+// order of pointer events with the mouse as a finger (nothing hovered without
+// a press, everything left at the release), click counts, switching it off,
+// buttons, toggles, the input field's caret, and hit-testing only after a
+// change.
 
 #include "platform/ui/event_system.hpp"
 
@@ -109,11 +111,24 @@ TEST_F(UiEventSystem, GroupsThatDoNotBlockRaycastsAndHigherCanvasesDecide) {
 
 TEST_F(UiEventSystem, EnterDownUpClickAndExitInOrder) {
   Target("a", canvas, 100, 100, 100, 100);
+  // A mouse without its button is a finger off the screen: it is over nothing.
   MoveTo(150, 150, false);
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(events->IsPointerOverGameObject());
   MoveTo(150, 150, true);
+  EXPECT_TRUE(events->IsPointerOverGameObject());
+  // The finger lifts: the object hears it leave in the same frame.
   MoveTo(160, 160, false);
-  MoveTo(900, 900, false);
   EXPECT_EQ(log, (Lines{"a:enter:0", "a:down:1", "a:up:1", "a:click:1", "a:exit:0"}));
+  EXPECT_FALSE(events->IsPointerOverGameObject());
+}
+
+TEST_F(UiEventSystem, HoverWithoutAPressTellsNobody) {
+  Target("a", canvas, 0, 0, 100, 100);
+  Target("b", canvas, 100, 0, 100, 100);
+  for (float x : {50.0f, 150.0f, 50.0f, 900.0f}) MoveTo(x, 50, false);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(events->Pointer().pointer_current_raycast.game_object, nullptr);
   EXPECT_FALSE(events->IsPointerOverGameObject());
 }
 
@@ -121,11 +136,12 @@ TEST_F(UiEventSystem, EventsGoToTheNearestAncestorThatTakesThem) {
   auto key = Target("key", canvas, 100, 100, 200, 200);
   auto face = Box("face", key, 0, 0, 200, 200);
   auto letter = face->AddComponent<Image>();
-  Tap(150, 150);
+  MoveTo(150, 150, true);
+  EXPECT_EQ(events->Pointer().pointer_enter, face);
+  MoveTo(150, 150, false);
   // The key receives everything its child's graphic was hit for; enter
   // comes to each object on the way.
-  EXPECT_EQ(log, (Lines{"key:enter:0", "key:down:1", "key:up:1", "key:click:1"}));
-  EXPECT_EQ(events->Pointer().pointer_enter, face);
+  EXPECT_EQ(log, (Lines{"key:enter:0", "key:down:1", "key:up:1", "key:click:1", "key:exit:0"}));
 }
 
 TEST_F(UiEventSystem, QuickPressesOnOneObjectCountUp) {
@@ -138,12 +154,13 @@ TEST_F(UiEventSystem, QuickPressesOnOneObjectCountUp) {
   // Slower than the multi-click time starts again at 1.
   engine->StepSeconds(0.5);
   Tap(50, 50);
-  EXPECT_EQ(log, (Lines{"a:down:1", "a:up:1", "a:click:1"}));
+  EXPECT_EQ(log, (Lines{"a:enter:0", "a:down:1", "a:up:1", "a:click:1", "a:exit:0"}));
   Tap(50, 50);
+  EXPECT_EQ(log[6], "a:down:2");
   log.clear();
   // Another object starts its own count.
   Tap(250, 50);
-  EXPECT_EQ(log, (Lines{"a:exit:0", "b:enter:0", "b:down:1", "b:up:1", "b:click:1"}));
+  EXPECT_EQ(log, (Lines{"b:enter:0", "b:down:1", "b:up:1", "b:click:1", "b:exit:0"}));
   EXPECT_EQ(events->Pointer().click_count, 0);
 }
 
@@ -155,7 +172,7 @@ TEST_F(UiEventSystem, SlidingAwayReleasesToThePressOriginWithoutAClick) {
   MoveTo(150, 50, false);
   // While the press runs the click count is not 0, so S can tell a finger
   // sliding in from a pointer merely passing over.
-  EXPECT_EQ(log, (Lines{"A:enter:0", "A:down:1", "A:exit:1", "S:enter:1", "A:up:1"}));
+  EXPECT_EQ(log, (Lines{"A:enter:0", "A:down:1", "A:exit:1", "S:enter:1", "A:up:1", "S:exit:0"}));
   EXPECT_EQ(a->GetComponent<Recorder>()->released_over, "S");
   EXPECT_EQ(events->Pointer().pointer_press, nullptr);
 }
@@ -178,24 +195,24 @@ TEST_F(UiEventSystem, SwitchedOffTheSystemSendsNothingAndDropsThePress) {
   events->SetEnabled(true);
   MoveTo(60, 60, true);
   MoveTo(60, 60, false);
-  EXPECT_EQ(log, (Lines{"a:enter:0"}));
+  EXPECT_EQ(log, (Lines{"a:enter:0", "a:exit:0"}));
   log.clear();
   Tap(60, 60);
-  EXPECT_EQ(log, (Lines{"a:down:1", "a:up:1", "a:click:1"}));
+  EXPECT_EQ(log, (Lines{"a:enter:0", "a:down:1", "a:up:1", "a:click:1", "a:exit:0"}));
 }
 
 TEST_F(UiEventSystem, OnlyTheCurrentEventSystemDispatches) {
   auto second = GameObject::Create("Second")->AddComponent<EventSystem>();
   Target("a", canvas, 0, 0, 100, 100);
   Tap(50, 50);
-  EXPECT_EQ(log, (Lines{"a:enter:0", "a:down:1", "a:up:1", "a:click:1"}));
+  EXPECT_EQ(log, (Lines{"a:enter:0", "a:down:1", "a:up:1", "a:click:1", "a:exit:0"}));
   EXPECT_EQ(EventSystem::Current(), events);
   // With the first switched off, the second takes over.
   events->SetEnabled(false);
   EXPECT_EQ(EventSystem::Current(), second);
   log.clear();
   Tap(50, 50);
-  EXPECT_EQ(log, (Lines{"a:enter:0", "a:down:1", "a:up:1", "a:click:1"}));
+  EXPECT_EQ(log, (Lines{"a:enter:0", "a:down:1", "a:up:1", "a:click:1", "a:exit:0"}));
 }
 
 TEST_F(UiEventSystem, ButtonsClickOnlyWhileInteractableAndTintByState) {
@@ -213,7 +230,8 @@ TEST_F(UiEventSystem, ButtonsClickOnlyWhileInteractableAndTintByState) {
   EXPECT_EQ(image->Tint(), button->Colors().pressed);
   MoveTo(50, 50, false);
   engine->StepSeconds(0.2);
-  EXPECT_EQ(image->Tint(), button->Colors().highlighted);
+  // The lifted finger leaves no highlight behind.
+  EXPECT_EQ(image->Tint(), button->Colors().normal);
 
   button->SetInteractable(false);
   Tap(50, 50);
@@ -311,7 +329,14 @@ TEST_F(UiEventSystem, TheTreeIsHitTestedOnlyWhenThePointerMovedOrTheTreeChanged)
   auto other = Box("Other", canvas, 600, 600, 100, 100);
   // Away from the pointer, asked by every hit-test of the tree.
   auto probe = Box("Probe", canvas, 900, 1700, 50, 50)->AddComponent<CountingImage>();
+  int clicks = 0;
+  auto sub = object->AddComponent<Button>()->OnClick().Subscribe([&] { ++clicks; });
+  // A pointer without a press touches nothing, so nothing is hit-tested.
   MoveTo(150, 150, false);
+  MoveTo(160, 150, false);
+  EXPECT_EQ(probe->tests, 0);
+
+  MoveTo(150, 150, true);
   ASSERT_EQ(image->tests, 1);
   ASSERT_EQ(probe->tests, 1);
   EXPECT_TRUE(events->IsPointerOverGameObject());
@@ -324,18 +349,16 @@ TEST_F(UiEventSystem, TheTreeIsHitTestedOnlyWhenThePointerMovedOrTheTreeChanged)
   Step();
   EXPECT_EQ(image->tests, 1);
 
-  // A press and a release where the pointer rests still click, from the hit
-  // found before.
-  int clicks = 0;
-  auto sub = object->AddComponent<Button>()->OnClick().Subscribe([&] { ++clicks; });
-  Step();
-  int before = image->tests;
-  MoveTo(150, 150, true);
+  // The release where the finger rests still clicks, from the hit found
+  // before.
   MoveTo(150, 150, false);
   EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(image->tests, 1);
 
-  // The pointer moves; then the tree changes under a resting pointer.
-  MoveTo(160, 150, false);
+  // The finger moves; then the tree changes under a finger at rest.
+  MoveTo(150, 150, true);
+  int before = image->tests;
+  MoveTo(160, 150, true);
   EXPECT_EQ(image->tests, before + 1);
   struct Change {
     const char* what;
