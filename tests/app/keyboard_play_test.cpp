@@ -45,7 +45,7 @@ class KeyboardPlay : public LaunchTest {
     auto screen = player.GameScreen();
     return screen && !game->Loader().overlay->IsAlive() &&
            !screen->_gameUiBlocker->Owner()->ActiveSelf() && player.InputOn() &&
-           player.Key('P')->blueLight->ActiveSelf();
+           player.Key('C')->blueLight->ActiveSelf();
   }
 };
 
@@ -57,8 +57,8 @@ TEST_F(KeyboardPlay, KeysTypeOnTheGameScreenButNotThroughTheSettingsScreenAboveI
   testing_support::GamePlayer player(*game);
 
   // Locked keys first, then the lit ones, all before one frame.
-  Type("QPOR");
-  EXPECT_EQ(Field(), "POR");
+  Type("QCHA");
+  EXPECT_EQ(Field(), "CHA");
 
   auto screen = player.GameScreen();
   player.Tap(screen->_settingsButton->Owner());
@@ -66,9 +66,9 @@ TEST_F(KeyboardPlay, KeysTypeOnTheGameScreenButNotThroughTheSettingsScreenAboveI
       StepUntil([&] { return Shown<shell::screens::SettingsScreen>() && player.InputOn(); }, 120));
   Step(30);
   auto settings = player.ShownScreen<shell::screens::SettingsScreen>();
-  Type("C\n\bC\n");
+  Type("T\n\bT\n");
   Step(30);
-  EXPECT_EQ(Field(), "POR");
+  EXPECT_EQ(Field(), "CHA");
   // Enter pressed none of the screen's buttons: it is still open on its first page.
   EXPECT_EQ(player.ShownScreen<shell::screens::SettingsScreen>(), settings);
   EXPECT_TRUE(settings->_settingsContainer->ActiveSelf());
@@ -78,13 +78,13 @@ TEST_F(KeyboardPlay, KeysTypeOnTheGameScreenButNotThroughTheSettingsScreenAboveI
   ASSERT_TRUE(
       StepUntil([&] { return !Shown<shell::screens::SettingsScreen>() && player.InputOn(); }, 120));
   Step(2);
-  Type("CHES\n");
+  Type("TTER\n");
   EXPECT_EQ(Field(), "");
   // The word was sent and solved: it is the newest row of the solved words.
   std::string newest;
   for (const auto& row : screen->_wordsContainer->words)
     if (row->IsBusy()) newest = row->Text();
-  EXPECT_EQ(newest, "PORCHES");
+  EXPECT_EQ(newest, "CHATTER");
 }
 
 }  // namespace

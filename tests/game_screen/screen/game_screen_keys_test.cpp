@@ -150,29 +150,29 @@ TEST_F(GameScreenKeys, TheTutorialTakesOnlyItsLitKeyAndItsWordIsSentWithEnter) {
   auto world = Open(1);
   // Under the entry blocker nothing is typed.
   ASSERT_TRUE(world->BlockerShown());
-  Frame(*world, Typed("P") + Pressed(SDLK_RETURN));
+  Frame(*world, Typed("C") + Pressed(SDLK_RETURN));
   EXPECT_EQ(world->FieldText(), "");
   for (int i = 0; i < 600 && world->BlockerShown(); ++i) world->Step();
   world->Seconds(0.6);
-  // The first play step of the shipped tutorial level is PORCHES.
+  // The first play step of the shipped tutorial level is CHATTER.
 
   // Switched-off keys ignore typing, the lit one types and lights the next, in the same frame.
-  Frame(*world, Typed("QZ") + Typed("POR") + Typed("X"));
-  EXPECT_EQ(world->FieldText(), "POR");
+  Frame(*world, Typed("QZ") + Typed("CHA") + Typed("X"));
+  EXPECT_EQ(world->FieldText(), "CHA");
   // The keyboard's backspace and revert keys are off, and a held backspace deletes nothing.
   Frame(*world,
         Pressed(SDLK_BACKSPACE) + Events{Key(SDLK_z, true, KMOD_LCTRL), Key(SDLK_z, false)});
   Frame(*world, {Key(SDLK_BACKSPACE, true)});
   world->Seconds(1.2);
   Frame(*world, {Key(SDLK_BACKSPACE, false)});
-  EXPECT_EQ(world->FieldText(), "POR");
-  Frame(*world, Typed("CHES"));
-  EXPECT_EQ(world->FieldText(), "PORCHES");
+  EXPECT_EQ(world->FieldText(), "CHA");
+  Frame(*world, Typed("TTER"));
+  EXPECT_EQ(world->FieldText(), "CHATTER");
   // With the keyboard's send key off, Enter presses the send button beside the field, where
   // the tutorial's hand points.
   Frame(*world, Pressed(SDLK_RETURN));
   EXPECT_EQ(world->FieldText(), "");
-  EXPECT_EQ(world->Words().back(), "PORCHES");
+  EXPECT_EQ(world->Words().back(), "CHATTER");
 }
 
 TEST_F(GameScreenKeys, DuringTheStageAndWinPausesKeysTypeNothing) {
