@@ -18,6 +18,7 @@
 #include "game/progress/level_progress_service.hpp"
 #include "platform/core/log.hpp"
 #include "shell/popups/rare_level_popup.hpp"
+#include "shell/popups/rate_us_popup.hpp"
 #include "shell/screens/win_screen.hpp"
 #include "support/app/game_player.hpp"
 #include "support/temp_dir.hpp"
@@ -67,8 +68,19 @@ app::GameOptions BenchOptions(const std::filesystem::path& folder) {
   return options;
 }
 
+// The first object of the name under the root.
+std::shared_ptr<platform::core::GameObject> FindNamed(
+    const std::shared_ptr<platform::core::GameObject>& root, const std::string& name) {
+  if (!root) return nullptr;
+  if (root->Name() == name) return root;
+  for (const auto& child : root->Children())
+    if (auto found = FindNamed(child, name)) return found;
+  return nullptr;
+}
+
 // From the win screen to the next level's game screen taking touches: the
-// next button, and no to a rare-level offer.
+// next button, and no to a rare-level offer (confirmed) and to the rate-us
+// question.
 bool NextLevel(app::Game& game) {
   testing_support::GamePlayer player(game);
   auto& engine = game.Engine();
@@ -77,12 +89,21 @@ bool NextLevel(app::Game& game) {
     auto screen = player.GameScreen();
     auto win = player.ShownScreen<shell::screens::WinScreen>();
     auto offer = player.ShownScreen<shell::popups::RareLevelPopup>();
-    if (!win && !offer && screen && player.InputOn() &&
+    auto rate_us = player.ShownScreen<shell::popups::RateUsPopup>();
+    auto cancel = player.ShownScreen<shell::popups::RareLevelCancelPopup>();
+    if (!win && !offer && !rate_us && !cancel && screen && player.InputOn() &&
         !screen->_gameUiBlocker->Owner()->ActiveSelf())
       return true;
     // A second a tap, so that the screen has come in and answered the last.
     if (player.InputOn() && since_tap > 60) {
-      if (offer) {
+      if (cancel) {
+        // Yes, the offer is let go.
+        player.Tap(cancel->buttonYes->Owner());
+        since_tap = 0;
+      } else if (rate_us) {
+        if (auto no = FindNamed(rate_us->Owner(), "NoButton")) player.Tap(no);
+        since_tap = 0;
+      } else if (offer) {
         player.Tap(offer->buttonNo->Owner());
         since_tap = 0;
       } else if (win) {
@@ -150,7 +171,8 @@ BENCHMARK(BM_PlayTutorialPeakResident)->Unit(benchmark::kMillisecond)->Iteration
 // tutorial on its lit keys, then level after level, each step's answer typed
 // on the on-screen keyboard and sent, the win screen's next button pressed and
 // a rare-level offer declined. Many of these levels are picture levels, whose
-// clue cards load a picture or two at every step. The figures are the private
+// clue cards load a picture or two at every step. Offers and questions on the
+// way are declined. The figures are the private
 // memory once the second level's screen is up, at the end, and its growth in
 // between.
 void BM_PlayFiveMinutesPrivateMemory(benchmark::State& state) {

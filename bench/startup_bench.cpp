@@ -21,7 +21,8 @@
 // process's CPU time per second of game time, which is its share of a core
 // when the loop runs at the frame rate. The screens: the splash (its authored
 // times), the tutorial with its hand, the next level, that level with its
-// answer field typed full, and the lose popup over it.
+// answer field typed full (the send button's waves play), and the lose popup
+// over that field.
 //
 // Idle: the process's CPU time per second of wall time with the game screen
 // open and untouched, the frame loop paced on the real clock and drawn by the
@@ -30,6 +31,8 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <stdlib.h>
 
@@ -37,6 +40,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -46,12 +50,12 @@
 #include "foundation/state_machine/async_state_machine.hpp"
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "game_screen/screen/game_screen_keyboard_input.hpp"
+#include "game_screen/widgets/popups.hpp"
 #include "platform/assets/content_folder.hpp"
 #include "platform/console/debug_console.hpp"
 #include "platform/core/log.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/redraw.hpp"
-#include "shell/popups/lose_popup.hpp"
 #include "shell/startup/states/startup_states.hpp"
 #include "support/app/game_player.hpp"
 #include "support/temp_dir.hpp"
@@ -161,8 +165,18 @@ double StatusKib(const std::string& field) {
 
 // A copy of the shipped content folder whose level document holds `count`
 // levels: the shipped English levels first, then repeats of them under ids
-// from 100001 on.
+// from 100001 on. Written by a child process, so that the tree it builds
+// leaves nothing in this process's memory figures.
 void WriteContentWithLevels(const std::filesystem::path& folder, int count) {
+  pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("no child process to write the levels");
+  if (child > 0) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      throw std::runtime_error("the levels could not be written");
+    return;
+  }
   auto shipped = platform::assets::FindContentFolder();
   std::filesystem::copy(shipped, folder, std::filesystem::copy_options::recursive);
   std::ifstream in(shipped / "levels" / "level_data.json");
@@ -177,7 +191,10 @@ void WriteContentWithLevels(const std::filesystem::path& folder, int count) {
     entry["level"]["orderNum"] = i + 1;
     english.push_back(std::move(entry));
   }
-  std::ofstream(folder / "levels" / "level_data.json") << document.dump(1);
+  std::ofstream out(folder / "levels" / "level_data.json");
+  out << document.dump(1);
+  out.close();
+  ::_exit(out ? 0 : 1);
 }
 
 void BM_LaunchWithLevels(benchmark::State& state) {
@@ -277,24 +294,24 @@ bool OpenIdleScreen(app::Game& game, int screen) {
     if (!engine.StepUntil([&] { return GameScreenInteractive(game); }, 600)) return false;
     engine.StepSeconds(3);
   }
-  if (screen == kFullAnswerField) {
-    for (int i = 0; i < 40; ++i) {
+  // The level's first answer has four letters: four typed fill the field, and
+  // the send button's waves play.
+  if (screen == kFullAnswerField || screen == kLosePopup) {
+    for (int i = 0; i < 4; ++i) {
       player.Tap(player.Key('Q')->Owner());
-      engine.StepFrame();
+      engine.StepSeconds(0.2);
     }
   }
+  // The wrong answer sent again and again, to the last heart: the attempt
+  // stays in the field, so the waves go on under the popup.
   if (screen == kLosePopup) {
-    for (int attempt = 0; attempt < 10 && !player.ShownScreen<shell::popups::LosePopup>();
+    for (int attempt = 0; attempt < 10 && !player.ShownScreen<game_screen::widgets::LosePopup>();
          ++attempt) {
       if (!engine.StepUntil([&] { return player.InputOn(); }, 600)) return false;
-      for (int i = 0; i < 4; ++i) {
-        player.Tap(player.Key('Q')->Owner());
-        engine.StepFrame();
-      }
       player.Tap(player.SendButton());
       engine.StepSeconds(2);
     }
-    if (!player.ShownScreen<shell::popups::LosePopup>()) return false;
+    if (!player.ShownScreen<game_screen::widgets::LosePopup>()) return false;
   }
   // Fades, slides and arrivals have played out.
   engine.StepSeconds(screen == kTutorial ? 10 : 5);
