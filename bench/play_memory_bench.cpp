@@ -21,6 +21,7 @@
 #include "shell/popups/rate_us_popup.hpp"
 #include "shell/screens/win_screen.hpp"
 #include "support/app/game_player.hpp"
+#include "support/fake_network.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -65,6 +66,9 @@ app::GameOptions BenchOptions(const std::filesystem::path& folder) {
   // benchmark reaches out.
   options.consent_settings = monetization::consent::GdprService::Settings(
       false, "http://127.0.0.1:9/getconfig/pubvendors", nullptr);
+  // The same run on every machine, whatever its locale and network.
+  options.system_language = "English";
+  options.network_status = std::make_shared<testing_support::FakeNetwork>();
   return options;
 }
 

@@ -58,6 +58,7 @@
 #include "platform/ui/redraw.hpp"
 #include "shell/startup/states/startup_states.hpp"
 #include "support/app/game_player.hpp"
+#include "support/fake_network.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -102,6 +103,9 @@ app::GameOptions Options(app::Display display, const std::filesystem::path& fold
   options.data_folder = folder;
   if (!authored_splash) options.splash_times = shell::startup::loader::SplashTimes::Instant();
   options.consent_settings = ClosedConsentRegion();
+  // The same run on every machine, whatever its locale and network.
+  options.system_language = "English";
+  options.network_status = std::make_shared<testing_support::FakeNetwork>();
   return options;
 }
 

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "app/scene_context.hpp"
 #include "foundation/digest/digest.hpp"
@@ -23,7 +25,10 @@
 #include "game_screen/screen/game_screen_template.hpp"
 #include "game_screen/widgets/widget_sprites.hpp"
 #include "game_screen/widgets/widget_templates.hpp"
+#include "monetization/ads/i_ads_service.hpp"
+#include "monetization/ads_adapter/amazon_ads_initializer.hpp"
 #include "monetization/ads_adapter/applovin_ads_service_installer.hpp"
+#include "monetization/ads_adapter/is_ad_quality_initializer.hpp"
 #include "monetization/analytics/analytics_service_installer.hpp"
 #include "monetization/analytics/appsflyer_analytics_installer.hpp"
 #include "monetization/analytics/firebase_analytics_installer.hpp"
@@ -39,6 +44,7 @@
 #include "platform/core/content_folder.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
+#include "platform/device/system_language.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/window.hpp"
@@ -51,12 +57,14 @@
 #include "platform/sdk/social_sdk.hpp"
 #include "platform/sdk/store_review.hpp"
 #include "platform/ui/screen.hpp"
+#include "shell/hand/recording_hand_template.hpp"
 #include "shell/localization/vort_localization.hpp"
 #include "shell/screens/consent_popup_look.hpp"
 #include "shell/screens/screen_templates.hpp"
 #include "shell/screens/shell_screens_installer.hpp"
 #include "shell/startup/app_loading_service.hpp"
 #include "shell/startup/preloader_installer.hpp"
+#include "shell/test_ad/test_ad_card.hpp"
 #include "shell/update_prompt/common_popup_mediator.hpp"
 #include "shell/update_prompt/update_popup.hpp"
 #include "shell/update_prompt/update_popup_template.hpp"
@@ -87,6 +95,44 @@ bool HasDisplay(std::string* error) {
     return false;
   }
   return true;
+}
+
+// An X server that loses its last client resets itself and drops the connections that arrive
+// meanwhile; SDL then falls back to its off-screen driver, whose window nobody sees. The check
+// of the display closes its connection, which alone can make the server reset under the window
+// that opens next. So a window on the display is asked for again a few times, a tenth of a
+// second apart, before the game gives up with the reason.
+constexpr int kDisplayAttempts = 10;
+constexpr auto kDisplayRetryWait = std::chrono::milliseconds(100);
+
+// Whether the video driver in use is SDL's fallback without a display that nobody asked for.
+bool OnFallbackDriver() {
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return (driver == "offscreen" || driver == "dummy") && !(asked && *asked);
+}
+
+bool DisplayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name); value && *value) return true;
+  return false;
+}
+
+std::unique_ptr<platform::render::Window> OpenWindowOnDisplay(
+    const platform::render::WindowOptions& options, std::string* error) {
+  std::string reason;
+  int attempts = DisplayNamed() ? kDisplayAttempts : 1;
+  for (int attempt = 1; attempt <= attempts; ++attempt) {
+    if (attempt > 1) std::this_thread::sleep_for(kDisplayRetryWait);
+    if (!HasDisplay(&reason)) continue;
+    auto window = platform::render::Window::Open(options, &reason);
+    if (!window) continue;
+    if (!OnFallbackDriver()) return window;
+    reason = "The display dropped the game window's connection while it opened";
+    Log::Warning(reason + "; trying again");
+  }
+  if (error) *error = reason;
+  return nullptr;
 }
 
 // One id per machine and game, stable across runs: the system's machine id
@@ -130,7 +176,6 @@ std::unique_ptr<Game> BuildGame(GameOptions options, std::string* error) {
   game->options_ = std::move(options);
   const GameOptions& o = game->options_;
 
-  if (o.display == Display::Window && !HasDisplay(error)) return nullptr;
   if (o.display != Display::Headless) {
     platform::render::WindowOptions window_options;
     if (o.display == Display::SoftwareWindow) {
@@ -140,7 +185,9 @@ std::unique_ptr<Game> BuildGame(GameOptions options, std::string* error) {
       window_options.vsync = false;
     }
     std::string reason;
-    game->window_ = platform::render::Window::Open(window_options, &reason);
+    game->window_ = o.display == Display::Window
+                        ? OpenWindowOnDisplay(window_options, &reason)
+                        : platform::render::Window::Open(window_options, &reason);
     if (!game->window_) {
       if (error) *error = reason;
       return nullptr;
@@ -162,6 +209,11 @@ std::unique_ptr<Game> BuildGame(GameOptions options, std::string* error) {
   app.persistent_data_path = game->data_folder_.string();
   app.device_unique_identifier = DeviceUniqueIdentifier(app.identifier);
   if (game->window_) app.open_url = &OpenWebAddress;
+  app.system_language = o.system_language ? *o.system_language : platform::device::SystemLanguage();
+  auto network = o.network_status ? o.network_status
+                                  : std::make_shared<platform::device::MachineNetworkStatus>();
+  game->subscriptions_.push_back(
+      platform::device::FollowNetworkReachability(*game->engine_, std::move(network)));
 
   try {
     game->prefs_ = std::make_unique<platform::prefs::ScopedPlayerPrefs>(game->data_folder_);
@@ -189,16 +241,22 @@ std::unique_ptr<Game> BuildGame(GameOptions options, std::string* error) {
   game->console_ = std::make_shared<platform::console::DebugConsole>();
   game->BuildRoot();
 
-  if (game->window_) {
+  if (game->window_ && (o.debug_build || o.console)) {
     // F12 opens the debug console over every screen; a held key's repeats are
     // not presses of their own.
     std::weak_ptr<platform::console::ConsoleOverlay> overlay =
         platform::console::ConsoleOverlay::Create(game->console_);
+    game->console_overlay_ = overlay;
     game->subscriptions_.push_back(
         game->window_->OnKeyDown().Subscribe([overlay](const platform::render::KeyPress& key) {
           if (auto o = overlay.lock(); o && !key.repeat) o->HandleKey(key.name);
         }));
   }
+
+  if (game->window_ && o.test_ad_card)
+    game->test_ad_card_ = shell::test_ad::TestAdCard::Create(
+        platform::sdk::MediationSdk::Instance(), game->sprites_,
+        game->root_->Resolve<game::dark_mode::DarkModeService>());
 
   auto* self = game.get();
   game->engine_->RegisterScene(Game::kBootstrapScene, Game::kBootstrapSceneName,
@@ -265,8 +323,11 @@ void Game::BuildRoot() {
   game::entry::ProjectGameServicesInstaller::WithShellServices<
       shell::startup::AppLoadingService, shell::update_prompt::CommonPopupMediator>()
       .InstallBindings(root);
+  // The texts start in the system's language where the tables have it.
+  auto localization = shell::localization::VortLocalization::LoadFromContent();
+  if (localization) localization->FollowLanguage(engine_->App().system_language);
   game::entry::ConfigAssetsInstaller(
-      shell::localization::VortLocalization::LoadFromContent(),
+      std::move(localization),
       {game::data::RemoteValuesConfig::Load(), game::data::RemoteLevelConfig::Load()})
       .InstallBindings(root);
 
@@ -288,7 +349,29 @@ void Game::BuildBootstrapScene() {
   shell::startup::PreloaderInstaller().InstallBindings(container);
   if (options_.scene_bindings) options_.scene_bindings(kBootstrapScene, container);
   loader_ = shell::startup::loader::BuildLoaderScene(container, options_.splash_times);
+
+  // The ad SDKs' start-up components of the first scene: the ad-quality SDK starts as its
+  // component is made; the header-bidding component stays idle.
+  using monetization::ads_adapter::AmazonAdsInitializer;
+  using monetization::ads_adapter::ISAdQualityInitializer;
+  auto sdks = platform::core::GameObject::Create("AdSdkStartUp");
+  sdks->AddComponent<ISAdQualityInitializer>(
+      ISAdQualityInitializer::Settings::Load(ISAdQualityInitializer::Settings::DefaultFile())
+          .value_or(ISAdQualityInitializer::Settings{}));
+  auto bidding = sdks->AddComponent<AmazonAdsInitializer>(
+      AmazonAdsInitializer::Settings::Load(AmazonAdsInitializer::Settings::DefaultFile())
+          .value_or(AmazonAdsInitializer::Settings{}));
+  bidding->Construct(container.TryResolve<monetization::ads::IAdsServiceWithExternalLoadingFlow>());
+
+  if (options_.recording_hand) PlaceRecordingHand();
   container.Start();
+}
+
+void Game::PlaceRecordingHand() {
+  // Its own UI root sorts above every screen, popup and the loader, and it stays for the run.
+  recording_hand_ = shell::hand::RecordingHandTemplate(sprites_ ? sprites_->Light("hand") : nullptr)
+                        .Instantiate(nullptr);
+  platform::core::GameObject::DontDestroyOnLoad(recording_hand_);
 }
 
 void Game::BuildGameScene() {
@@ -330,6 +413,7 @@ Game::~Game() {
   for (auto& subscription : subscriptions_) subscription->Dispose();
   subscriptions_.clear();
   loader_ = {};
+  recording_hand_.reset();
   if (root_) root_->Dispose();
   root_.reset();
   engine_.reset();

@@ -20,6 +20,7 @@
 #include "platform/sdk/analytics_sdk.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/fake_backend.hpp"
+#include "support/fake_network.hpp"
 #include "support/loopback_server.hpp"
 
 namespace app_testing {
@@ -50,6 +51,9 @@ class LaunchTest : public ::testing::Test {
     options.manual_clock = true;
     options.data_folder = DataFolder();
     options.splash_times = shell::startup::loader::SplashTimes::Instant();
+    // English, whatever the locale of the machine the tests run on.
+    options.system_language = "English";
+    options.network_status = network;
     options.consent_settings =
         monetization::consent::GdprService::Settings(false, consent.Url(kConsentPath), nullptr);
     return options;
@@ -126,6 +130,8 @@ class LaunchTest : public ::testing::Test {
   testing_support::TempDir data_dir;
   testing_support::LoopbackServer consent;
   std::unique_ptr<testing_support::FakeBackend> backend;
+  std::shared_ptr<testing_support::FakeNetwork> network =
+      std::make_shared<testing_support::FakeNetwork>();
   std::unique_ptr<app::Game> game;
 };
 

@@ -101,24 +101,15 @@ TEST_F(StartupFaults, BadUpdateDataMeansNoPromptAndTheGameLoads) {
   struct Case {
     const char* what;
     const char* record;
-    const char* stored_showing;
     const char* logged;
   };
-  for (Case c : {Case{"a record that is no JSON", "not json", nullptr,
+  for (Case c : {Case{"a record that is no JSON", "not json",
                       "Remote settings \"update_popup\" cannot be read"},
                  Case{"a version part beyond 32 bits", R"({"hard": "1.2147483648", "soft": "9.0"})",
-                      nullptr, "Incorrect version configuration 1.2147483648, 9.0"},
-                 Case{"an unreadable last showing", R"({"hard": "0.1", "soft": "9.0"})", "{oops",
-                      "The update prompt's last showing cannot be read"}}) {
+                      "Incorrect version configuration 1.2147483648, 9.0"}}) {
     SCOPED_TRACE(c.what);
     log->Clear();
     std::filesystem::remove_all(DataFolder());
-    if (c.stored_showing) {
-      platform::prefs::ScopedPlayerPrefs prefs(DataFolder());
-      prefs.Store().SetString(shell::update_prompt::CommonPopupMediator::KeySaveModel,
-                              c.stored_showing);
-      prefs.Store().Save();
-    }
     ConfigureUpdatePopup(c.record);
     Launch(Online());
     EXPECT_TRUE(StepUntil([&] { return InGameScene(); }));
@@ -126,6 +117,25 @@ TEST_F(StartupFaults, BadUpdateDataMeansNoPromptAndTheGameLoads) {
     EXPECT_TRUE(log->Contains(c.logged));
     Quit();
   }
+}
+
+// Only a showing rewrites the stored date, so one that does not read counts
+// as none: the soft prompt shows, and start-up goes on once it is closed.
+TEST_F(StartupFaults, AnUnreadableLastShowingCountsAsNone) {
+  {
+    platform::prefs::ScopedPlayerPrefs prefs(DataFolder());
+    prefs.Store().SetString(shell::update_prompt::CommonPopupMediator::KeySaveModel, "{oops");
+    prefs.Store().Save();
+  }
+  ConfigureUpdatePopup(R"({"hard": "0.1", "soft": "9.0"})");
+  Launch(Online());
+  ASSERT_TRUE(StepUntil([&] { return Shown<UpdatePopup>(); }));
+  EXPECT_TRUE(log->Contains("The update prompt's last showing cannot be read"));
+  Wait();
+  auto ui = game->Root().Resolve<foundation::ui_core::IUiService>();
+  auto popup = *ui->ShownScreens().Find(typeid(UpdatePopup));
+  testing_support::TapOn(game->Engine(), popup->Owner()->Find("Dimmer/Card/CloseButton"));
+  ASSERT_TRUE(StepUntil([&] { return InGameScene(); }, 60));
 }
 
 class ThrowingAttribution final : public monetization::attribution::IAppsflyerService {

@@ -8,6 +8,7 @@
 #include "platform/core/content_folder.hpp"
 #include "platform/core/file_io.hpp"
 #include "platform/core/log.hpp"
+#include "platform/json_numbers/json_numbers.hpp"
 
 namespace foundation::settings {
 namespace {
@@ -86,19 +87,12 @@ bool SettingsFields::Read(std::string_view field, std::string& value) const {
 bool SettingsFields::Read(std::string_view field, int& value) const {
   const json* found = Find(field);
   if (!found) return false;
-  bool fits = false;
-  if (found->is_number_unsigned()) {
-    fits =
-        found->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
-  } else if (found->is_number_integer()) {
-    auto number = found->get<std::int64_t>();
-    fits = number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
-  }
-  if (!fits) {
+  auto number = platform::json_numbers::IntegerAs<int>(*found);
+  if (!number) {
     WarnWrongKind(field, "a whole number in the int range");
     return false;
   }
-  value = found->get<int>();
+  value = *number;
   return true;
 }
 

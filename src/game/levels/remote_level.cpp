@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_numbers/json_numbers.hpp"
+
 namespace game::levels {
 namespace {
 
@@ -32,20 +34,7 @@ const json* Member(const json& object, const char* key) {
 // not fit an int is refused rather than rounded or wrapped, so a typo cannot turn into some
 // other balance id.
 int ToInt(const json& value, const char* key) {
-  constexpr auto kMin = std::numeric_limits<int>::min();
-  constexpr auto kMax = std::numeric_limits<int>::max();
-  if (value.is_number_unsigned()) {
-    auto number = value.get<std::uint64_t>();
-    if (number <= static_cast<std::uint64_t>(kMax)) return static_cast<int>(number);
-  } else if (value.is_number_integer()) {
-    auto number = value.get<std::int64_t>();
-    if (number >= kMin && number <= kMax) return static_cast<int>(number);
-  } else if (value.is_number_float()) {
-    double number = value.get<double>();
-    if (std::isfinite(number) && number == std::trunc(number) && number >= kMin && number <= kMax) {
-      return static_cast<int>(number);
-    }
-  }
+  if (auto number = platform::json_numbers::WholeNumberAs<int>(value)) return *number;
   Fail(value, std::string("\"") + key + "\" must be a number in the int range");
 }
 

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_numbers/json_numbers.hpp"
+
 namespace game::levels {
 namespace {
 
@@ -26,10 +28,8 @@ void from_json(const json& json_value, RuleMechanicData& data) {
       auto parsed = ParseRuleInteractType(rule->get_ref<const std::string&>());
       if (!parsed) Fail(*rule, "\"RuleInteractType\" names no rule");
       data.RuleInteractType = *parsed;
-    } else if (rule->is_number_integer() &&
-               rule->get<long long>() >= std::numeric_limits<int>::min() &&
-               rule->get<long long>() <= std::numeric_limits<int>::max()) {
-      data.RuleInteractType = static_cast<RuleInteractType>(rule->get<int>());
+    } else if (auto number = platform::json_numbers::IntegerAs<int>(*rule)) {
+      data.RuleInteractType = static_cast<RuleInteractType>(*number);
     } else {
       Fail(*rule, "\"RuleInteractType\" must be a rule name or number");
     }

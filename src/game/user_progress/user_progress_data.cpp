@@ -4,6 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/json_numbers/json_numbers.hpp"
+
 namespace game::user_progress {
 namespace {
 
@@ -18,16 +20,10 @@ std::string Describe(const json& value) {
 void ReadInt(const json& object, const char* name, int& field) {
   auto it = object.find(name);
   if (it == object.end()) return;
-  bool fits = false;
-  if (it->is_number_unsigned()) {
-    fits = it->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
-  } else if (it->is_number_integer()) {
-    auto value = it->get<int64_t>();
-    fits = value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
-  }
-  if (!fits)
+  auto value = platform::json_numbers::IntegerAs<int>(*it);
+  if (!value)
     throw std::runtime_error(std::string("member ") + name + " is not an int: " + Describe(*it));
-  field = it->get<int>();
+  field = *value;
 }
 
 }  // namespace

@@ -50,6 +50,14 @@ bool UserProgressService::LoadSaved() {
     std::optional<std::string> text = LocalDataManger::Load(kFileName);
     if (!text) throw std::runtime_error("the file holds no text");
     data_ = UserProgressData::Parse(*text);
+  } catch (const foundation::data::DataFileAccessError& e) {
+    // Not damaged: what it holds may come back once the game may read it, so
+    // nothing replaces it in this run.
+    data_ = UserProgressData{};
+    Log::Error("Saved progress " + e.path1().string() + " cannot be opened (" + e.code().message() +
+               "); it is left in place, and the progress starts from the defaults and is not "
+               "saved in this run");
+    return false;
   } catch (const std::exception& e) {
     data_ = UserProgressData{};
     SetAsideUnreadableFile(e.what());

@@ -3,6 +3,8 @@
 #include "game_screen/screen/game_screen_keyboard_input.hpp"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "game_screen/widgets/tweens.hpp"
 #include "platform/rx/add_to.hpp"
@@ -18,9 +20,50 @@ bool Live(const std::shared_ptr<platform::core::Component>& component) {
   return component && component->IsAlive();
 }
 
-void EraseAll(std::string& text, const std::string& what) {
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
-    text.erase(at, what.size());
+constexpr std::string_view kWrongMarkOpen = "<COLOR=#E13939FF>";
+constexpr std::string_view kWrongMarkClose = "</COLOR>";
+
+// The byte offset of a caret counted in code points (the field's string position).
+size_t ByteOffsetOf(const std::string& text, int code_points) {
+  size_t at = 0;
+  for (int seen = 0; at < text.size(); ++at) {
+    bool starts_code_point = (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+    if (starts_code_point && seen++ == code_points) break;
+  }
+  return at;
+}
+
+int CodePointsBefore(const std::string& text, size_t byte_offset) {
+  int count = 0;
+  for (size_t at = 0; at < byte_offset && at < text.size(); ++at)
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) ++count;
+  return count;
+}
+
+// The upper-cased text without the wrong-letter marks, and where a caret at the given string
+// position of the marked text stands in it: under the same letter, since the marks' tags hold
+// no letters (a caret inside a tag goes to where the tag was).
+std::pair<std::string, int> StripWrongMarks(const std::string& marked, int caret) {
+  std::string upper = AsciiUpper(marked);
+  size_t caret_byte = ByteOffsetOf(upper, std::max(caret, 0));
+  std::string out;
+  out.reserve(upper.size());
+  size_t caret_out = std::string::npos;
+  for (size_t at = 0; at < upper.size();) {
+    std::string_view rest = std::string_view(upper).substr(at);
+    size_t tag = rest.starts_with(kWrongMarkOpen)    ? kWrongMarkOpen.size()
+                 : rest.starts_with(kWrongMarkClose) ? kWrongMarkClose.size()
+                                                     : 0;
+    if (caret_out == std::string::npos && caret_byte < at + std::max<size_t>(tag, 1))
+      caret_out = out.size();
+    if (tag) {
+      at += tag;
+      continue;
+    }
+    out += upper[at++];
+  }
+  if (caret_out == std::string::npos) caret_out = out.size();
+  return {out, CodePointsBefore(out, caret_out)};
 }
 
 }  // namespace
@@ -269,14 +312,22 @@ void GameScreenKeyboardInput::HighlightWrongLetters() {
     flags += right ? '0' : '1';
     ++letter;
   }
+  int caret = Live(_inputField) ? _inputField->StringPosition() : 0;
   ShowFieldText(FormatText(shown, flags, kWrongLetterColor));
+  // The caret keeps its letter: in the marked text it stands before that letter's mark.
+  if (Live(_inputField)) {
+    std::string before = shown.substr(0, ByteOffsetOf(shown, std::max(caret, 0)));
+    std::string marked = FormatText(before, flags, kWrongLetterColor);
+    _inputField->SetStringPosition(CodePointsBefore(marked, marked.size()));
+  }
 }
 
 void GameScreenKeyboardInput::UnhighlightWrongLetters() {
-  std::string text = AsciiUpper(FieldText());
-  EraseAll(text, "<COLOR=#E13939FF>");
-  EraseAll(text, "</COLOR>");
+  int caret = Live(_inputField) ? _inputField->StringPosition() : 0;
+  auto [text, letter] = StripWrongMarks(FieldText(), caret);
   ShowFieldText(text);
+  // The caret stays under the letter it stood under (a tap on a marked letter placed it there).
+  if (Live(_inputField)) _inputField->SetStringPosition(letter);
   if (_levelProgressService) _levelProgressService->LevelField().CurrentFieldValue = text;
 }
 

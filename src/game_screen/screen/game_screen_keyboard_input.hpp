@@ -188,6 +188,9 @@ class GameScreenKeyboardInput final : public foundation::ui_core::UIScreen,
   void ClearInputField();
   void SendEventFinishLevel();
   void EnableInput(float startDelay);
+  // The flow's own switches of UI input, which note whether it left input off.
+  void HoldInputOff();
+  void GiveInputBack();
   static platform::task::Task<void> EnableInputAsync(Self self, float startDelay,
                                                      uint64_t generation);
   static platform::task::Task<void> StepCompleteHandler(Self self, uint64_t generation);
@@ -236,6 +239,8 @@ class GameScreenKeyboardInput final : public foundation::ui_core::UIScreen,
   // Counts the levels started while the screen lives; a run of the flow that began under an
   // older count leaves its remaining steps undone.
   uint64_t level_generation_ = 0;
+  // The flow's last switch of UI input was off: a re-enable of its own is owed.
+  bool input_held_off_ = false;
 };
 
 }  // namespace game_screen::screen

@@ -141,6 +141,10 @@ void GameScreenKeyboardInput::OnLevelStart() {
   TryStartTutorial();
   UpdateInteractableInputField();
   numberOfCluesAfterLastInter = 0;
+  // A run of the last level that switched input off and would have switched it on again ends
+  // with that level; a level started again on the same first step announces no step that would
+  // do it. Input comes back as after a step's announcement.
+  if (input_held_off_) EnableInput(kStepInputDelay);
 }
 
 void GameScreenKeyboardInput::OnLevelSequenceStart() {
@@ -159,8 +163,18 @@ void GameScreenKeyboardInput::OnPlayBegins() {
 }
 
 void GameScreenKeyboardInput::OnStepChanged() {
-  if (_uiInputSwitch) _uiInputSwitch->DisableInput();
+  HoldInputOff();
   EnableInput(kStepInputDelay);
+}
+
+void GameScreenKeyboardInput::HoldInputOff() {
+  input_held_off_ = true;
+  if (_uiInputSwitch) _uiInputSwitch->DisableInput();
+}
+
+void GameScreenKeyboardInput::GiveInputBack() {
+  input_held_off_ = false;
+  if (_uiInputSwitch) _uiInputSwitch->EnableInput();
 }
 
 void GameScreenKeyboardInput::EnableInput(float startDelay) {
@@ -172,7 +186,7 @@ platform::task::Task<void> GameScreenKeyboardInput::EnableInputAsync(Self self, 
   auto wait = platform::task::Delay(startDelay);
   co_await wait;
   if (!self->StillCurrent(generation)) co_return;
-  if (self->_uiInputSwitch) self->_uiInputSwitch->EnableInput();
+  self->GiveInputBack();
 }
 
 void GameScreenKeyboardInput::OnStepComplete() {
@@ -200,7 +214,7 @@ void GameScreenKeyboardInput::OnStageComplete() {
 
 platform::task::Task<void> GameScreenKeyboardInput::StageCompleteHandler(Self self,
                                                                          uint64_t generation) {
-  if (self->_uiInputSwitch) self->_uiInputSwitch->DisableInput();
+  self->HoldInputOff();
   if (Live(self->_boosterClue)) self->_boosterClue->Disappear(kStageBoosterOut);
 
   auto pause = platform::task::Delay(kStagePause);
@@ -220,13 +234,13 @@ platform::task::Task<void> GameScreenKeyboardInput::StageCompleteHandler(Self se
   auto settle = platform::task::Delay(kStageBoosterIn);
   co_await settle;
   if (!self->StillCurrent(generation)) co_return;
-  if (self->_uiInputSwitch) self->_uiInputSwitch->EnableInput();
+  self->GiveInputBack();
 }
 
 void GameScreenKeyboardInput::OnLevelWin() {
   // Nothing may reach the finished level any more: a quick booster fill and send would submit
   // its answer again.
-  if (_uiInputSwitch) _uiInputSwitch->DisableInput();
+  HoldInputOff();
   TrySendEventTutorialStep(true);
   SendEventFinishLevel();
   if (!IsAlive()) return;
@@ -249,12 +263,12 @@ platform::task::Task<void> GameScreenKeyboardInput::LevelCompleteHandler(Self se
   co_await pause;
   if (!self->StillCurrent(generation)) co_return;
   if (Live(self->_boosterClue)) self->_boosterClue->Disappear(kWinBoosterOut);
-  if (self->_uiInputSwitch) self->_uiInputSwitch->DisableInput();
+  self->HoldInputOff();
 
   auto beforeWinScreen = platform::task::Delay(kWinScreenPause);
   co_await beforeWinScreen;
   if (!self->StillCurrent(generation)) co_return;
-  if (self->_uiInputSwitch) self->_uiInputSwitch->EnableInput();
+  self->GiveInputBack();
   if (self->shell_screens_) {
     auto show = self->shell_screens_->ShowWinScreenAsync();
     co_await show;

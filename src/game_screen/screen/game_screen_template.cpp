@@ -70,6 +70,36 @@ std::shared_ptr<tutorial::LocalizedLabel> Localize(
   return text;
 }
 
+// What the screen's animations and UI events do with the hint waves and arrows around the
+// booster: the arrows show while the waves play, and the waves stop while the entry blocker
+// covers the screen or the booster is away (the tutorial level, a stage pause).
+class HintsFollowPlay final : public platform::core::Component {
+ public:
+  std::weak_ptr<widgets::AdditionRoot> hints;
+  std::weak_ptr<GameObject> blocker;
+  std::weak_ptr<GameObject> booster;
+
+  void LateUpdate() override {
+    auto target = hints.lock();
+    if (!target || !target->IsAlive() || !target->animatorWaves) return;
+    auto waves = target->animatorWaves->Owner();
+    auto cover = blocker.lock();
+    auto hint = booster.lock();
+    bool away = (cover && cover->ActiveInHierarchy()) || !hint || !hint->ActiveInHierarchy();
+    if (away && waves && waves->ActiveSelf()) target->HideAnimationWaves();
+    bool playing = waves && waves->ActiveSelf();
+    if (playing == arrows_shown_) return;
+    arrows_shown_ = playing;
+    if (playing)
+      target->ShowArrows();
+    else
+      target->HideArrows();
+  }
+
+ private:
+  bool arrows_shown_ = false;
+};
+
 }  // namespace
 
 platform::assets::Template GameScreenTemplate(
@@ -109,6 +139,9 @@ platform::assets::Template GameScreenTemplate(
         screen->_inputField = screen->_inputPanel->inputFieldCaretPosition;
         screen->_counterText = Find<platform::ui::Label>(answer, "InputField/Counter");
         screen->_inputTextRect = platform::ui::RectOf(answer->Find("InputField/Text"));
+        // Under the booster, which its waves ring.
+        auto addition = widgets::AdditionRootTemplate(sprites).Instantiate(inputLayer);
+        auto hints = addition->GetComponent<widgets::AdditionRoot>();
         auto booster = widgets::BoosterTemplate(sprites).Instantiate(inputLayer);
         screen->_boosterClue = booster->GetComponent<widgets::BoosterClue>();
 
@@ -138,6 +171,25 @@ platform::assets::Template GameScreenTemplate(
         // Active in the template, so the first showing runs through the blocker's wait.
         auto blocker = widgets::EntryBlockerTemplate(sprites).Instantiate(root);
         screen->_gameUiBlocker = blocker->GetComponent<widgets::GameUiBlocker>();
+
+        // Play begins: the hint waves come after the level's delay (1.5 s on the run's first
+        // level, 4 s on later ones); a press of the booster puts them away.
+        std::weak_ptr<widgets::AdditionRoot> weakHints = hints;
+        screen->_gameUiBlocker->OnHide().Subscribe([weakHints] {
+          auto target = weakHints.lock();
+          if (!target || !target->IsAlive()) return;
+          target->SetDelayAnimation(true);
+          target->ShowAnimationWavesContainer();
+          target->TryShowAnimationWaves();
+        });
+        booster->GetComponent<platform::ui::Button>()->OnClick().Subscribe([weakHints] {
+          if (auto target = weakHints.lock(); target && target->IsAlive())
+            target->HideAnimationWaves();
+        });
+        auto follow = addition->AddComponent<HintsFollowPlay>();
+        follow->hints = hints;
+        follow->blocker = blocker;
+        follow->booster = booster;
 
         screen->_opacityGroupCluesDescription =
             GroupLayer("CluesDescription", root, descriptionLayer);

@@ -1,6 +1,7 @@
 #include "monetization/consent/gdpr_service.hpp"
 
 #include <cctype>
+#include <stdexcept>
 
 #include "foundation/settings/settings_file.hpp"
 #include "foundation/web_request/custom_web_request.hpp"
@@ -85,6 +86,35 @@ std::optional<bool> GdprService::ParseRegionAnswer(std::string_view answer) {
   return !rest.starts_with("false");
 }
 
+Task<GdprService::RegionAnswer> GdprService::QueryRegion(std::string url) {
+  auto failed = [](std::string why) { return RegionAnswer{false, std::move(why)}; };
+  // A missing or unreadable settings file leaves the address empty; the
+  // request would fail to be built and take the whole check with it.
+  if (url.empty()) co_return failed("the consent-region address is empty");
+  if (!platform::core::IsWebAddress(url))
+    co_return failed("the consent-region address is not an http or https address");
+  std::string answer;
+  try {
+    auto request = foundation::web_request::CustomWebRequest::Request()->SendGetAsync(
+        kQueryTimeoutSeconds, kQueryTries, std::move(url));
+    answer = co_await request;
+  } catch (const std::invalid_argument&) {
+    // Its message quotes the address, which is a setting and stays out of the
+    // log.
+    co_return failed("the consent-region address cannot be parsed");
+  } catch (const std::exception& error) {
+    co_return failed(std::string("the consent-region query could not be sent (") + error.what() +
+                     ")");
+  }
+  if (answer.empty()) co_return failed("the consent-region query answered nothing");
+  if (auto needed = ParseRegionAnswer(answer)) co_return RegionAnswer{*needed, {}};
+  // A failed request answers one of the failure texts, which have no marker.
+  if (answer == foundation::web_request::CustomWebRequestErrors::TIMEOUT ||
+      answer == foundation::web_request::CustomWebRequestErrors::CANCELLED)
+    co_return failed("the consent-region query failed (" + answer + ")");
+  co_return failed("the consent-region answer has no region flag");
+}
+
 Task<void> GdprService::Run(std::shared_ptr<GdprService> self) {
   bool force = self->_settings && self->_settings->ForceShowGdpr();
   if (IsGdprAccepted() && IsGdprShown() && !force) {
@@ -94,16 +124,15 @@ Task<void> GdprService::Run(std::shared_ptr<GdprService> self) {
   } else if (platform::core::Application::Info().internet_reachability !=
              platform::core::NetworkReachability::NotReachable) {
     std::string url = self->_settings ? self->_settings->EuQueryUrl() : std::string();
-    auto request = foundation::web_request::CustomWebRequest::Request()->SendGetAsync(
-        kQueryTimeoutSeconds, kQueryTries, url);
-    std::string answer = co_await request;
-    if (answer.empty()) {
+    auto query = QueryRegion(std::move(url));
+    RegionAnswer region = co_await query;
+    if (!region.failure.empty()) {
+      // Settled for this run, nothing stored, so the next start asks the
+      // endpoint again.
+      Log::Warning("Consent check: " + region.failure +
+                   "; consent is settled for this run without asking");
       self->_is_inited = true;
-    } else if (auto needed = ParseRegionAnswer(answer); !needed) {
-      // No marker, which a failure text never has: settled for this run,
-      // nothing stored, so the next start asks the endpoint again.
-      self->_is_inited = true;
-    } else if (!*needed) {
+    } else if (!region.consent_needed) {
       SetIsGdprAccepted(true);
       self->_is_inited = true;
     } else {
@@ -119,17 +148,25 @@ Task<void> GdprService::Run(std::shared_ptr<GdprService> self) {
 }
 
 void GdprService::ShowGdprPopup() {
-  SetIsGdprShown(true);
+  // Without a popup the player could never answer and start-up would wait for ever: consent is
+  // settled for this run, and nothing is stored, so the next start asks again.
   if (!_settings || !_settings->GdprPopUpTemplate() || !_gdpr_popup_factory) {
-    Log::Error("The consent popup has no template; consent stays unsettled");
+    Log::Error("The consent popup has no template; consent is settled without asking");
+    _is_inited = true;
     return;
   }
   auto object = _gdpr_popup_factory->Create(*_settings->GdprPopUpTemplate(), nullptr);
   _gdpr_pop_up_instance = object ? object->GetComponentInChildren<GdprPopUp>(true) : nullptr;
   if (!_gdpr_pop_up_instance) {
-    Log::Error("The consent popup's template carries no GdprPopUp; consent stays unsettled");
+    Log::Error(
+        "The consent popup's template carries no GdprPopUp; consent is settled without "
+        "asking");
+    if (object) platform::core::GameObject::Destroy(object);
+    _is_inited = true;
     return;
   }
+  // Stored in the frame the popup is made, before anything of it is drawn.
+  SetIsGdprShown(true);
   std::weak_ptr<GdprService> weak = weak_from_this();
   accepted_subscription_ = _gdpr_pop_up_instance->OnAccepted.Subscribe([weak] {
     if (auto self = weak.lock()) self->OnGdprPopupAccepted();

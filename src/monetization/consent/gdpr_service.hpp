@@ -85,6 +85,16 @@ class GdprService final : public IGdprService, public std::enable_shared_from_th
 
  private:
   static platform::task::Task<void> Run(std::shared_ptr<GdprService> self);
+
+  // What the consent-region query said: whether the popup is needed, or, when
+  // the query failed in any way, what went wrong.
+  struct RegionAnswer {
+    bool consent_needed = false;
+    std::string failure;
+  };
+  // Never fails: a bad address, a request that cannot be sent, no answer and
+  // an answer without the marker are each a failure of the answer.
+  static platform::task::Task<RegionAnswer> QueryRegion(std::string url);
   // The answer's region flag after the marker: true when consent is needed
   // (any value but false), none when there is no marker.
   static std::optional<bool> ParseRegionAnswer(std::string_view answer);

@@ -172,6 +172,8 @@ void BackendRemoteConfigResolver::LoadLocalData() {
     SetHasConnection(false);
     json cached;
     std::string problem;
+    // A cache that may not be opened is not damaged; it stays where it is.
+    bool set_aside = true;
     try {
       std::optional<std::string> text =
           LocalDataManger::Load(REMOTE_CONFIG_DATA_LOCAL_INSTANCE_NAME);
@@ -183,6 +185,9 @@ void BackendRemoteConfigResolver::LoadLocalData() {
         // Such a copy would answer 0, false or nothing for every value.
         problem = "the stored text has no configs object";
       }
+    } catch (const foundation::data::DataFileAccessError& error) {
+      problem = error.what();
+      set_aside = false;
     } catch (const std::exception& error) {
       problem = error.what();
     }
@@ -191,7 +196,7 @@ void BackendRemoteConfigResolver::LoadLocalData() {
       return;
     }
     EngineLog::Error("Error while loading the remote config from local storage: [" + problem + "]");
-    SetAsideCorruptFile(CacheFile());
+    if (set_aside) SetAsideCorruptFile(CacheFile());
   }
   SetHasConnection(false);
   SetIsLocalCacheUse(false);

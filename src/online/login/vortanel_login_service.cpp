@@ -3,6 +3,7 @@
 #include "foundation/settings/settings_file.hpp"
 #include "online/login/login_params.hpp"
 #include "platform/core/log.hpp"
+#include "platform/json_numbers/json_numbers.hpp"
 
 namespace online::login {
 
@@ -25,9 +26,22 @@ const ordered_json* Member(const ordered_json& object, const char* name) {
   return it != object.end() && !it->is_null() ? &*it : nullptr;
 }
 
-template <class T>
-void ReadMember(const ordered_json& object, const char* name, T& value) {
-  if (auto* member = Member(object, name)) value = member->get<T>();
+// An account number: a whole number within the 32-bit range (3 or 3.0).
+// Anything else fails the reply with the JSON library's error, as a member of
+// the wrong kind does: a cast of 1e100 or 2^31 to int would be undefined, and
+// 1.5 would be cut silently.
+void ReadMember(const ordered_json& object, const char* name, int32_t& value) {
+  auto* member = Member(object, name);
+  if (!member) return;
+  if (!member->is_number())
+    throw ordered_json::type_error::create(
+        302, std::string(name) + ": type must be number, but is " + member->type_name(), member);
+  auto number = platform::json_numbers::WholeNumberAs<int32_t>(*member);
+  if (!number)
+    throw ordered_json::out_of_range::create(
+        406, std::string(name) + ": " + member->dump() + " is not a whole number in the int range",
+        member);
+  value = *number;
 }
 
 void ReadMember(const ordered_json& object, const char* name, std::optional<std::string>& value) {

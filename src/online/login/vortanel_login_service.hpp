@@ -23,7 +23,8 @@ namespace online::login {
 // One account of a login reply. A member the reply lacks keeps 0 or null.
 struct UserInfo {
   // Throws nlohmann's type_error when the value is no object or a member is
-  // of the wrong kind.
+  // of the wrong kind, and its out_of_range when a number member is not a
+  // whole number within 32 bits (1.5, 2^31, 1e100; 3.0 reads as 3).
   static UserInfo FromJson(const nlohmann::ordered_json& json);
 
   int32_t userId = 0;

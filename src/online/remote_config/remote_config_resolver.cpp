@@ -21,16 +21,28 @@ const json* FindMember(const json& data, const std::string& key) {
 }
 
 template <class T, class Convert>
-T ReadValue(const json& data, const std::string& key, const char* kind, Convert convert) {
+T ReadValue(const json& data, const std::string& key, const char* kind, Convert convert,
+            T fallback) {
+  auto report = [kind](const std::exception& error) {
+    Log::Error(std::string("Error while trying to get ") + kind + " value: [" + error.what() + "]");
+  };
+  const json* member = nullptr;
   try {
-    const json* member = FindMember(data, key);
-    if (!member) return T{};
+    member = FindMember(data, key);
+  } catch (const std::exception& error) {
+    report(error);
+    return T{};
+  }
+  if (!member) return T{};
+  try {
     // A number or truth value may come written as text.
     std::optional<json> spelled = ValueSpelledBy(*member);
     return convert(spelled ? *spelled : *member);
   } catch (const std::exception& error) {
-    Log::Error(std::string("Error while trying to get ") + kind + " value: [" + error.what() + "]");
-    return T{};
+    // A value of the wrong kind is a fault of the configuration; the
+    // caller's default serves better than a 0 it never chose.
+    report(error);
+    return fallback;
   }
 }
 
@@ -40,24 +52,24 @@ bool AbstractJsonResolver::IsKeyExists(const std::string& key) const {
   return data.is_object() && data.contains(key);
 }
 
-int32_t AbstractJsonResolver::GetIntValue(const std::string& key) const {
-  return ReadValue<int32_t>(data, key, "int", JsonToInt32);
+int32_t AbstractJsonResolver::GetIntValue(const std::string& key, int32_t fallback) const {
+  return ReadValue<int32_t>(data, key, "int", JsonToInt32, fallback);
 }
 
-int64_t AbstractJsonResolver::GetLongValue(const std::string& key) const {
-  return ReadValue<int64_t>(data, key, "long", JsonToInt64);
+int64_t AbstractJsonResolver::GetLongValue(const std::string& key, int64_t fallback) const {
+  return ReadValue<int64_t>(data, key, "long", JsonToInt64, fallback);
 }
 
-float AbstractJsonResolver::GetFloatValue(const std::string& key) const {
-  return ReadValue<float>(data, key, "float", JsonToFloat);
+float AbstractJsonResolver::GetFloatValue(const std::string& key, float fallback) const {
+  return ReadValue<float>(data, key, "float", JsonToFloat, fallback);
 }
 
-double AbstractJsonResolver::GetDoubleValue(const std::string& key) const {
-  return ReadValue<double>(data, key, "double", JsonToDouble);
+double AbstractJsonResolver::GetDoubleValue(const std::string& key, double fallback) const {
+  return ReadValue<double>(data, key, "double", JsonToDouble, fallback);
 }
 
-bool AbstractJsonResolver::GetBoolValue(const std::string& key) const {
-  return ReadValue<bool>(data, key, "bool", JsonToBool);
+bool AbstractJsonResolver::GetBoolValue(const std::string& key, bool fallback) const {
+  return ReadValue<bool>(data, key, "bool", JsonToBool, fallback);
 }
 
 std::string AbstractJsonResolver::GetStringValue(const std::string& key) const {

@@ -50,13 +50,17 @@ class IRemoteConfigResolver : public IPriority {
   virtual void FlushLocalData() = 0;
 
   virtual bool IsKeyExists(const std::string& key) const = 0;
-  virtual int32_t GetIntValue(const std::string& key) const = 0;
-  virtual int64_t GetLongValue(const std::string& key) const = 0;
-  virtual float GetFloatValue(const std::string& key) const = 0;
-  virtual double GetDoubleValue(const std::string& key) const = 0;
+  // fallback is what a member of the wrong kind (a text that is no number, a
+  // number beyond the type) reads as: the caller's default, 0 or false when
+  // the caller has none. Every implementation gives the fallbacks the same
+  // defaults.
+  virtual int32_t GetIntValue(const std::string& key, int32_t fallback = 0) const = 0;
+  virtual int64_t GetLongValue(const std::string& key, int64_t fallback = 0) const = 0;
+  virtual float GetFloatValue(const std::string& key, float fallback = 0.0f) const = 0;
+  virtual double GetDoubleValue(const std::string& key, double fallback = 0.0) const = 0;
   // The empty text also stands for a look-up that failed.
   virtual std::string GetStringValue(const std::string& key) const = 0;
-  virtual bool GetBoolValue(const std::string& key) const = 0;
+  virtual bool GetBoolValue(const std::string& key, bool fallback = false) const = 0;
   // The member's text parsed as JSON; null when it is missing, empty or does
   // not parse (the last logged as an error).
   virtual nlohmann::json GetJsonDocument(const std::string& key) const = 0;
@@ -84,14 +88,15 @@ class AbstractJsonResolver : public IRemoteConfigResolver, public platform::core
   void Dispose() override {}
 
   bool IsKeyExists(const std::string& key) const final;
-  // A missing member yields 0 (false); a failure is logged as an error and
-  // yields the same. A text that spells a number or true or false reads as
-  // that value (ValueSpelledBy).
-  int32_t GetIntValue(const std::string& key) const final;
-  int64_t GetLongValue(const std::string& key) const final;
-  float GetFloatValue(const std::string& key) const final;
-  double GetDoubleValue(const std::string& key) const final;
-  bool GetBoolValue(const std::string& key) const final;
+  // A missing member yields 0 (false), and so does a look-up without a
+  // configuration object, after its error line; a member that does not
+  // convert yields the fallback after its error line. A text that spells a
+  // number or true or false reads as that value (ValueSpelledBy).
+  int32_t GetIntValue(const std::string& key, int32_t fallback = 0) const final;
+  int64_t GetLongValue(const std::string& key, int64_t fallback = 0) const final;
+  float GetFloatValue(const std::string& key, float fallback = 0.0f) const final;
+  double GetDoubleValue(const std::string& key, double fallback = 0.0) const final;
+  bool GetBoolValue(const std::string& key, bool fallback = false) const final;
   // A missing member yields the empty text, and so does a failure, which is
   // logged as an error naming the key.
   std::string GetStringValue(const std::string& key) const final;

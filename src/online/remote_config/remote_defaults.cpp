@@ -1,12 +1,11 @@
 #include "online/remote_config/remote_defaults.hpp"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "online/remote_config/json_conversion.hpp"
 #include "platform/core/content_folder.hpp"
+#include "platform/core/file_io.hpp"
 #include "platform/core/log.hpp"
 
 namespace online::remote_config {
@@ -37,14 +36,17 @@ fs::path RemoteDefaults::DefaultFile() {
 }
 
 std::optional<RemoteDefaults> RemoteDefaults::Load(const fs::path& file) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) {
-    Log::Warning("Remote defaults cannot be read: " + file.string());
+  std::string text;
+  try {
+    // Read as the saved files are: a named pipe in its place fails at once
+    // instead of holding the start.
+    text = platform::core::ReadFile(file, platform::core::kMaxSavedFileBytes);
+  } catch (const fs::filesystem_error& error) {
+    Log::Warning("Remote defaults cannot be read: " + file.string() + " (" +
+                 error.code().message() + ")");
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << stream.rdbuf();
-  auto defaults = Parse(text.str());
+  auto defaults = Parse(text);
   if (!defaults) Log::Warning("Remote defaults are not used: " + file.string());
   return defaults;
 }

@@ -65,28 +65,28 @@ std::shared_ptr<IRemoteConfigResolver> RemoteConfigService::GetActivePriorityRes
   return nullptr;
 }
 
-int32_t RemoteConfigService::GetIntValue(const std::string& key) const {
-  return _active_resolver ? _active_resolver->GetIntValue(key) : 0;
+int32_t RemoteConfigService::GetIntValue(const std::string& key, int32_t fallback) const {
+  return _active_resolver ? _active_resolver->GetIntValue(key, fallback) : 0;
 }
 
-int64_t RemoteConfigService::GetLongValue(const std::string& key) const {
-  return _active_resolver ? _active_resolver->GetLongValue(key) : 0;
+int64_t RemoteConfigService::GetLongValue(const std::string& key, int64_t fallback) const {
+  return _active_resolver ? _active_resolver->GetLongValue(key, fallback) : 0;
 }
 
-float RemoteConfigService::GetFloatValue(const std::string& key) const {
-  return _active_resolver ? _active_resolver->GetFloatValue(key) : 0.0f;
+float RemoteConfigService::GetFloatValue(const std::string& key, float fallback) const {
+  return _active_resolver ? _active_resolver->GetFloatValue(key, fallback) : 0.0f;
 }
 
-double RemoteConfigService::GetDoubleValue(const std::string& key) const {
-  return _active_resolver ? _active_resolver->GetDoubleValue(key) : 0.0;
+double RemoteConfigService::GetDoubleValue(const std::string& key, double fallback) const {
+  return _active_resolver ? _active_resolver->GetDoubleValue(key, fallback) : 0.0;
 }
 
 std::string RemoteConfigService::GetStringValue(const std::string& key) const {
   return _active_resolver ? _active_resolver->GetStringValue(key) : std::string();
 }
 
-bool RemoteConfigService::GetBoolValue(const std::string& key) const {
-  return _active_resolver && _active_resolver->GetBoolValue(key);
+bool RemoteConfigService::GetBoolValue(const std::string& key, bool fallback) const {
+  return _active_resolver && _active_resolver->GetBoolValue(key, fallback);
 }
 
 nlohmann::json RemoteConfigService::GetJsonDocument(const std::string& key) const {

@@ -25,12 +25,15 @@ class IRemoteFieldsService {
   virtual bool IsLocalCacheUse() const = 0;
   virtual platform::task::Task<void> Init() = 0;
 
-  virtual int32_t GetIntValue(const std::string& key) const = 0;
-  virtual int64_t GetLongValue(const std::string& key) const = 0;
-  virtual float GetFloatValue(const std::string& key) const = 0;
-  virtual double GetDoubleValue(const std::string& key) const = 0;
+  // The active resolver's answers (IRemoteConfigResolver): fallback is what
+  // a member of the wrong kind reads as. Every implementation gives the
+  // fallbacks the same defaults.
+  virtual int32_t GetIntValue(const std::string& key, int32_t fallback = 0) const = 0;
+  virtual int64_t GetLongValue(const std::string& key, int64_t fallback = 0) const = 0;
+  virtual float GetFloatValue(const std::string& key, float fallback = 0.0f) const = 0;
+  virtual double GetDoubleValue(const std::string& key, double fallback = 0.0) const = 0;
   virtual std::string GetStringValue(const std::string& key) const = 0;
-  virtual bool GetBoolValue(const std::string& key) const = 0;
+  virtual bool GetBoolValue(const std::string& key, bool fallback = false) const = 0;
   virtual nlohmann::json GetJsonDocument(const std::string& key) const = 0;
 
   template <class T>
@@ -71,12 +74,12 @@ class RemoteConfigService final : public IRemoteFieldsService,
   platform::task::Task<void> Init() override;
 
   // The active resolver's answer; 0, false, empty or null while there is none.
-  int32_t GetIntValue(const std::string& key) const override;
-  int64_t GetLongValue(const std::string& key) const override;
-  float GetFloatValue(const std::string& key) const override;
-  double GetDoubleValue(const std::string& key) const override;
+  int32_t GetIntValue(const std::string& key, int32_t fallback = 0) const override;
+  int64_t GetLongValue(const std::string& key, int64_t fallback = 0) const override;
+  float GetFloatValue(const std::string& key, float fallback = 0.0f) const override;
+  double GetDoubleValue(const std::string& key, double fallback = 0.0) const override;
   std::string GetStringValue(const std::string& key) const override;
-  bool GetBoolValue(const std::string& key) const override;
+  bool GetBoolValue(const std::string& key, bool fallback = false) const override;
   nlohmann::json GetJsonDocument(const std::string& key) const override;
 
  private:

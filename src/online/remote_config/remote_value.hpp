@@ -39,7 +39,8 @@ class RemoteValue {
   IRemoteFieldsService* RemoteFieldsService() const { return RemoteConfigService::Instance(); }
 
   // The configured value (0, false or empty when the configuration lacks the
-  // key), or the default while no configuration is available.
+  // key), or the default while no configuration is available or when the
+  // configured value is of the wrong kind (logged as an error).
   T Value() const {
     IRemoteFieldsService* service = RemoteFieldsService();
     if (!detail::CanReadRemote(key, typeid(*this), service)) return default_value;
@@ -63,7 +64,7 @@ class RemoteBool final : public RemoteValue<bool> {
 
  protected:
   bool GetRemoteValue(const IRemoteFieldsService& service) const override {
-    return service.GetBoolValue(key);
+    return service.GetBoolValue(key, default_value);
   }
 };
 
@@ -73,7 +74,7 @@ class RemoteFloat final : public RemoteValue<float> {
 
  protected:
   float GetRemoteValue(const IRemoteFieldsService& service) const override {
-    return service.GetFloatValue(key);
+    return service.GetFloatValue(key, default_value);
   }
 };
 
@@ -83,7 +84,7 @@ class RemoteInt final : public RemoteValue<int32_t> {
 
  protected:
   int32_t GetRemoteValue(const IRemoteFieldsService& service) const override {
-    return service.GetIntValue(key);
+    return service.GetIntValue(key, default_value);
   }
 };
 
@@ -93,7 +94,7 @@ class RemoteLong final : public RemoteValue<int64_t> {
 
  protected:
   int64_t GetRemoteValue(const IRemoteFieldsService& service) const override {
-    return service.GetLongValue(key);
+    return service.GetLongValue(key, default_value);
   }
 };
 

@@ -12,9 +12,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteWithFolder(const fs::path& path, const std::string& bytes) {
-  fs::path folder = path.parent_path();
-  if (!folder.empty()) fs::create_directories(folder);
+void WriteWithFolder(const fs::path& path, const std::string& bytes, const fs::path& root) {
+  if (!root.empty()) {
+    MakeSaveFolders(path, root);
+  } else if (fs::path folder = path.parent_path(); !folder.empty()) {
+    fs::create_directories(folder);
+  }
   WriteFileAtomic(path, bytes);
 }
 
@@ -37,8 +40,8 @@ std::string DiskWriter::Key(const fs::path& path) {
   return path.lexically_normal().native();
 }
 
-void DiskWriter::Save(const fs::path& path, std::string bytes) {
-  auto snapshot = std::make_shared<const std::string>(std::move(bytes));
+void DiskWriter::Save(const fs::path& path, std::string bytes, fs::path root) {
+  auto snapshot = std::make_shared<const Snapshot>(Snapshot{std::move(bytes), std::move(root)});
   std::string key = Key(path);
   std::lock_guard lock(mutex_);
   ++counts_[key].saves;
@@ -62,10 +65,10 @@ std::string DiskWriter::Read(const fs::path& path, std::uintmax_t max_bytes) con
   // Only the main thread adds snapshots, so with none waiting the disk holds
   // the newest content, and it stays so while it is read.
   if (!pending) return ReadFile(path, max_bytes);
-  if (pending->size() > max_bytes)
+  if (pending->bytes.size() > max_bytes)
     throw fs::filesystem_error("Could not read", path,
                                std::make_error_code(std::errc::file_too_large));
-  return *pending;
+  return pending->bytes;
 }
 
 bool DiskWriter::Exists(const fs::path& path) const {
@@ -149,7 +152,7 @@ void DiskWriter::Work() {
 
     std::string error;
     try {
-      WriteWithFolder(path, *bytes);
+      WriteWithFolder(path, bytes->bytes, bytes->root);
     } catch (const std::exception& e) {
       error = "Could not save " + path + ": " + e.what();
     }
@@ -168,12 +171,12 @@ DiskWriter* CurrentDiskWriter() {
   return engine ? &engine->Disk() : nullptr;
 }
 
-void SaveFile(const fs::path& path, std::string bytes) {
+void SaveFile(const fs::path& path, std::string bytes, fs::path root) {
   if (DiskWriter* writer = CurrentDiskWriter()) {
-    writer->Save(path, std::move(bytes));
+    writer->Save(path, std::move(bytes), std::move(root));
     return;
   }
-  WriteWithFolder(path, bytes);
+  WriteWithFolder(path, bytes, root);
 }
 
 std::string ReadSavedFile(const fs::path& path) {

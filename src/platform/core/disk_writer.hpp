@@ -39,9 +39,12 @@ class DiskWriter {
   DiskWriter& operator=(const DiskWriter&) = delete;
 
   // Keeps the bytes as the file's newest content, to be written after the
-  // frame; the file's folder is made if it is missing. Never throws for the
-  // disk. Main thread only, like every member but the worker's own.
-  void Save(const std::filesystem::path& path, std::string bytes);
+  // frame; the file's folder is made if it is missing. With a root (the
+  // persistent data folder of a store), the write goes through no symbolic
+  // link from the root down to the file's folder (MakeSaveFolders); one there
+  // fails the write. Never throws for the disk. Main thread only, like every
+  // member but the worker's own.
+  void Save(const std::filesystem::path& path, std::string bytes, std::filesystem::path root = {});
 
   // The file's newest content: its waiting snapshot, or else what the disk
   // holds. Throws std::filesystem::filesystem_error as ReadFile does, past
@@ -74,7 +77,11 @@ class DiskWriter {
   FileCounts Counts(const std::filesystem::path& path) const;
 
  private:
-  using Bytes = std::shared_ptr<const std::string>;
+  struct Snapshot {
+    std::string bytes;
+    std::filesystem::path root;
+  };
+  using Bytes = std::shared_ptr<const Snapshot>;
 
   static std::string Key(const std::filesystem::path& path);
   // The waiting snapshot of the file, or null; the lock is held.
@@ -106,7 +113,8 @@ DiskWriter* CurrentDiskWriter();
 // Saved files as every module reaches them: through the current engine's
 // writer, or, when no engine runs (a tool, a benchmark), straight to the disk
 // at once, with errors thrown.
-void SaveFile(const std::filesystem::path& path, std::string bytes);
+void SaveFile(const std::filesystem::path& path, std::string bytes,
+              std::filesystem::path root = {});
 std::string ReadSavedFile(const std::filesystem::path& path);
 bool SavedFileExists(const std::filesystem::path& path);
 void RemoveSavedFile(const std::filesystem::path& path);

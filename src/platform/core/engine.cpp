@@ -30,13 +30,19 @@ bool IsWebAddress(std::string_view url) {
 std::string DefaultPersistentDataPath() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   std::string base;
-  if (xdg && *xdg) {
+  // The base directory rule: a relative path is invalid and is ignored, or
+  // the saves would follow whatever the working folder happens to be.
+  if (xdg && *xdg == '/') {
     base = xdg;
   } else {
     const char* home = std::getenv("HOME");
     base = std::string(home && *home ? home : ".") + "/.local/share";
   }
   return base + "/morvassel";
+}
+
+const char* BuildVersion() {
+  return MORVASSEL_VERSION;
 }
 
 Engine::Engine(EngineOptions options) : disk_(std::make_unique<DiskWriter>()) {

@@ -39,8 +39,11 @@ enum class NetworkReachability {
   ReachableViaLocalAreaNetwork
 };
 
+// The game's version as the build sets it (project() in the top CMakeLists).
+const char* BuildVersion();
+
 struct ApplicationInfo {
-  std::string version = "1.0.0";
+  std::string version = BuildVersion();
   std::string identifier = "com.vortanelgames.morvassel";
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   bool is_debug_build = false;
@@ -268,7 +271,8 @@ class Application {
 // scheme; the scheme may be in any case.
 bool IsWebAddress(std::string_view url);
 
-// The game's own folder under $XDG_DATA_HOME (or ~/.local/share).
+// The game's own folder under $XDG_DATA_HOME, or ~/.local/share when that is
+// unset, empty or not an absolute path.
 std::string DefaultPersistentDataPath();
 
 }  // namespace platform::core

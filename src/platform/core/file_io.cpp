@@ -90,6 +90,10 @@ void SyncFolder(const fs::path& folder) {
   }
 }
 
+// The codes of FileErrorCategory.
+constexpr int kNotARegularFile = 1;
+constexpr int kSymlinkedFolder = 2;
+
 // The temporary file is hidden and has its own suffix, so nothing that loads
 // the target can mistake a leftover one for it: "." + target name + "." +
 // six letters or digits that mkostemps picks + ".tmp".
@@ -112,9 +116,29 @@ bool IsTemporaryFileName(std::string_view name) {
   return true;
 }
 
+std::string_view SavedFileNameOf(std::string_view name) {
+  if (IsTemporaryFileName(name))
+    return name.substr(
+        kTemporaryPrefix.size(),
+        name.size() - kTemporaryPrefix.size() - kTemporaryRandom.size() - kTemporarySuffix.size());
+  constexpr std::string_view kCorrupt = ".corrupt";
+  if (name.ends_with(kCorrupt) && name.size() > kCorrupt.size())
+    return name.substr(0, name.size() - kCorrupt.size());
+  size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot + 1 == name.size()) return name;
+  for (char c : name.substr(dot + 1))
+    if (!std::isdigit(static_cast<unsigned char>(c))) return name;
+  std::string_view copy = name.substr(0, dot);
+  if (copy.ends_with(kCorrupt) && copy.size() > kCorrupt.size())
+    return copy.substr(0, copy.size() - kCorrupt.size());
+  return name;
+}
+
 size_t RemoveLeftoverTemporaries(const fs::path& folder) {
   // A write under way has a temporary file of that form too.
   FlushSavedFiles();
+  // Not through a link: the files there are not the game's to remove.
+  if (IsSymlink(folder)) return 0;
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
   if (ec) {
@@ -164,12 +188,80 @@ void WriteFileAtomic(const fs::path& path, std::string_view bytes) {
   SyncFolder(folder);
 }
 
+static const std::error_category& FileErrorCategory() {
+  class Category final : public std::error_category {
+   public:
+    const char* name() const noexcept override { return "file"; }
+    std::string message(int code) const override {
+      if (code == kSymlinkedFolder) return "a symbolic link, which saves do not follow";
+      return "not a regular file (a named pipe, a device or a socket)";
+    }
+  };
+  static const Category category;
+  return category;
+}
+
+std::error_code NotARegularFileError() {
+  return std::error_code(kNotARegularFile, FileErrorCategory());
+}
+
+std::error_code SymlinkedFolderError() {
+  return std::error_code(kSymlinkedFolder, FileErrorCategory());
+}
+
+bool IsSymlink(const fs::path& path) {
+  std::error_code ignored;
+  return fs::is_symlink(fs::symlink_status(path, ignored));
+}
+
+void MakeSaveFolders(const fs::path& file, const fs::path& root) {
+  const fs::path folder = file.parent_path().lexically_normal();
+  const fs::path base = root.lexically_normal();
+  fs::path below = folder.lexically_relative(base);
+  if (below.empty() || *below.begin() == "..")
+    Fail("Will not save outside its folder", file, EXDEV);
+  if (fs::path above = base.parent_path(); !above.empty()) fs::create_directories(above);
+  fs::path at = base;
+  auto check = [&at]() {
+    struct stat info {};
+    if (::lstat(at.c_str(), &info) != 0) {
+      if (errno != ENOENT) FailWithErrno("Could not make the folder", at);
+      // Made by someone else in between is as good as made here.
+      if (::mkdir(at.c_str(), 0777) != 0 && errno != EEXIST)
+        FailWithErrno("Could not make the folder", at);
+      if (::lstat(at.c_str(), &info) != 0) FailWithErrno("Could not make the folder", at);
+    }
+    if (S_ISLNK(info.st_mode))
+      throw fs::filesystem_error("Will not save through", at, SymlinkedFolderError());
+    if (!S_ISDIR(info.st_mode)) Fail("Could not make the folder", at, ENOTDIR);
+  };
+  check();
+  for (const auto& part : below) {
+    if (part == ".") continue;
+    at /= part;
+    check();
+  }
+}
+
+bool IsAccessDenied(const std::error_code& code) {
+  return code == std::errc::permission_denied || code == std::errc::operation_not_permitted;
+}
+
 std::string ReadFile(const fs::path& path, std::uintmax_t max_bytes) {
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) FailWithErrno("Could not open", path);
+  // A named pipe or a device blocks an open for reading until someone writes
+  // to it, perhaps for ever: its type is checked before the open, and the open
+  // itself does not wait, in case the path changed in between.
   struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) FailWithErrno("Could not open", path);
+  if (S_ISDIR(info.st_mode)) Fail("Could not read", path, EISDIR);
+  if (!S_ISREG(info.st_mode))
+    throw fs::filesystem_error("Could not read", path, NotARegularFileError());
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (file.Get() < 0) FailWithErrno("Could not open", path);
   if (::fstat(file.Get(), &info) != 0) FailWithErrno("Could not read", path);
   if (S_ISDIR(info.st_mode)) Fail("Could not read", path, EISDIR);
+  if (!S_ISREG(info.st_mode))
+    throw fs::filesystem_error("Could not read", path, NotARegularFileError());
   if (info.st_size > 0 && static_cast<std::uintmax_t>(info.st_size) > max_bytes)
     Fail("Could not read", path, EFBIG);
   std::string out;

@@ -14,6 +14,7 @@
 #include "platform/core/disk_writer.hpp"
 #include "platform/core/file_io.hpp"
 #include "platform/core/log.hpp"
+#include "platform/json_numbers/json_numbers.hpp"
 
 namespace platform::prefs {
 namespace {
@@ -52,14 +53,6 @@ float FloatFromJson(const json& value) {
   Malformed("a float entry holds " + value.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
-bool IsInt(const json& value) {
-  if (value.is_number_unsigned())
-    return value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
-  if (!value.is_number_integer()) return false;
-  auto number = value.get<int64_t>();
-  return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
-}
-
 std::shared_ptr<PreferencesStore> g_store;
 
 }  // namespace
@@ -78,8 +71,9 @@ PreferenceValues ParsePreferencesText(std::string_view text) {
       Malformed("entry \"" + key + "\" is not an object with one kind");
     const std::string& kind = entry.begin().key();
     const json& value = entry.begin().value();
-    if (kind == kInt && IsInt(value)) {
-      values.emplace(key, value.get<int>());
+    std::optional<int> number = kind == kInt ? json_numbers::IntegerAs<int>(value) : std::nullopt;
+    if (number) {
+      values.emplace(key, *number);
     } else if (kind == kFloat) {
       values.emplace(key, FloatFromJson(value));
     } else if (kind == kString && value.is_string()) {
@@ -128,6 +122,17 @@ void PreferencesStore::Load() {
   } catch (const PreferencesFormatError& e) {
     problem = std::string("is corrupt (") + e.what() + ")";
   } catch (const fs::filesystem_error& e) {
+    if (core::IsAccessDenied(e.code())) {
+      // Not damaged: what it holds may come back once the game may read it,
+      // so this run neither moves it nor saves over it.
+      values_.clear();
+      writes_shut_off_ = true;
+      Log::Warning("Preferences file " + file_.string() + " cannot be opened (" +
+                   e.code().message() +
+                   "); it is left in place, and the preferences start empty and are not saved "
+                   "in this run");
+      return;
+    }
     problem = std::string("cannot be read (") + e.code().message() + ")";
   }
   // The file is moved, never overwritten, so whatever it still holds can be
@@ -188,7 +193,9 @@ void PreferencesStore::DeleteAll() {
 
 void PreferencesStore::Save() {
   if (writes_shut_off_) return;
-  core::SaveFile(file_, FormatPreferencesText(values_));
+  // Neither the persistent data folder nor "prefs" may be a symbolic link
+  // that would take the file elsewhere.
+  core::SaveFile(file_, FormatPreferencesText(values_), file_.parent_path().parent_path());
 }
 
 void PreferencesStore::SaveOnQuit(core::Engine& engine) {

@@ -45,7 +45,9 @@ class PreferencesStore {
   // Loads the store of the persistent data folder. A missing file is an empty
   // store. A file that does not parse, cannot be read, or is past the cap for
   // saved files is set aside (core::SetAsideCorruptFile) with a warning and
-  // the store starts empty. Temporary files that interrupted saves left in
+  // the store starts empty. A file the game may not open (permission denied)
+  // is not damaged: it stays in place, with a warning, the store starts empty
+  // and its writes are shut off for the run. Temporary files that interrupted saves left in
   // the store's folder are removed first.
   static std::shared_ptr<PreferencesStore> Open(const std::filesystem::path& persistent_folder);
 
@@ -67,7 +69,9 @@ class PreferencesStore {
   void DeleteAll();
 
   // Unless writes are shut off, hands the file to the current engine's disk
-  // writer, which writes it atomically after the frame and logs a failure.
+  // writer, which writes it atomically after the frame and logs a failure; a
+  // persistent data folder or "prefs" folder that is a symbolic link fails
+  // the write (core::MakeSaveFolders).
   // With no engine running it writes at once and throws
   // std::filesystem::filesystem_error, leaving the old file in place, when it
   // fails.

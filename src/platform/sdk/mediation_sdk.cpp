@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/sdk/later_frame.hpp"
 
@@ -304,7 +305,11 @@ void MediationSdk::StartShow(MediationAdFormat format, const std::string& ad_uni
     return;
   }
 
-  Post(displayed, [this, format, rewarded, ad_unit, ad, pays = show.pays_revenue] {
+  Post(displayed, [this, format, rewarded, ad_unit, ad, pays = show.pays_revenue,
+                   length = std::max(show.closed_after_frames, 1)] {
+    auto* engine = core::Engine::TryCurrent();
+    closable_at_frame_ = (engine ? engine->FrameCount() : 0) + length;
+    playing_length_ = length;
     SetPlaying(format, true);
     if (rewarded)
       Rewarded.OnAdDisplayedEvent.Invoke(ad_unit, ad);
@@ -324,24 +329,57 @@ void MediationSdk::StartShow(MediationAdFormat format, const std::string& ad_uni
   auto reward = [this, ad_unit, ad] {
     Rewarded.OnAdReceivedRewardEvent.Invoke(ad_unit, MediationReward{"coins", 1}, ad);
   };
-  const int closed = displayed + std::max(show.closed_after_frames, 1);
-  const int second = closed + std::max(show.reward_gap_frames, 0);
-  if (!rewarded || show.outcome == ScriptedShow::Outcome::HiddenWithoutReward) {
-    Post(closed, hidden);
-  } else if (show.outcome == ScriptedShow::Outcome::RewardThenHidden) {
-    Post(closed, reward);
-    Post(second, hidden);
-  } else {
-    Post(closed, hidden);
-    Post(second, reward);
+  const int length = std::max(show.closed_after_frames, 1);
+  const int gap = std::max(show.reward_gap_frames, 0);
+  // The closing callbacks, the first of them the given number of frames from
+  // now.
+  auto close = [this, rewarded, outcome = show.outcome, hidden, reward, gap](int first) {
+    if (!rewarded || outcome == ScriptedShow::Outcome::HiddenWithoutReward) {
+      Post(first, hidden);
+    } else if (outcome == ScriptedShow::Outcome::RewardThenHidden) {
+      Post(first, reward);
+      Post(first + gap, hidden);
+    } else {
+      Post(first, hidden);
+      Post(first + gap, reward);
+    }
+  };
+  if (!closed_by_player_) {
+    close(displayed + length);
+    return;
   }
+  // The player closes the ad once its length has run; the closing then goes
+  // as it would have gone by itself, from the next frame.
+  Post(displayed + length, [this, format, close] {
+    closable_ = true;
+    pending_close_ = [close] { close(1); };
+    on_test_ad_playback_.Invoke(TestAdPlayback{format, true, 0, true});
+  });
+}
+
+int MediationSdk::TestAdFramesLeft() const {
+  if (!playing_ || closable_) return 0;
+  auto* engine = core::Engine::TryCurrent();
+  int64_t now = engine ? engine->FrameCount() : 0;
+  return static_cast<int>(std::max<int64_t>(closable_at_frame_ - now, 1));
+}
+
+bool MediationSdk::CloseTestAd() {
+  if (!closable_ || !pending_close_) return false;
+  closable_ = false;
+  auto close = std::move(pending_close_);
+  pending_close_ = nullptr;
+  close();
+  return true;
 }
 
 void MediationSdk::SetPlaying(MediationAdFormat format, bool playing) {
   playing_ = playing;
+  if (!playing) closable_ = false;
   if (writes_to_log_)
     core::Log::Info(playing ? "Mediation SDK: test ad playing" : "Mediation SDK: test ad closed");
-  on_test_ad_playback_.Invoke(TestAdPlayback{format, playing});
+  on_test_ad_playback_.Invoke(
+      TestAdPlayback{format, playing, playing ? playing_length_ : 0, false});
 }
 
 void MediationSdk::CreateBanner(const std::string& ad_unit, MediationBannerPosition position) {
@@ -519,6 +557,9 @@ void MediationSdk::Reset() {
   ads_loaded_ = 0;
   fullscreen_busy_ = false;
   playing_ = false;
+  closed_by_player_ = false;
+  closable_ = false;
+  pending_close_ = nullptr;
   revenue_on_worker_ = true;
   writes_to_log_ = true;
 

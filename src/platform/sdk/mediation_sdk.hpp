@@ -10,8 +10,10 @@
 // a test asks for the main thread; their subscriber list and the journal are
 // lock-guarded for that. Tests script how loads and shows turn out and read
 // every call in order. On the desktop an ad loads about a second after it is
-// asked for, and a show is displayed at once and closed a few seconds later;
-// OnTestAdPlayback tells a screen when to put a test-ad overlay up and down.
+// asked for, and a show is displayed at once and closed a few seconds later,
+// or, where the player closes test ads, once the player closes it after those
+// seconds; OnTestAdPlayback tells a screen when to put a test-ad overlay up
+// and down.
 // Keys and unit ids go to the journal only, never to the log.
 
 #include <any>
@@ -195,10 +197,15 @@ struct ScriptedShow {
   bool pays_revenue = true;
 };
 
-// Tells a screen that a fullscreen test ad started or stopped playing.
+// Tells a screen that a fullscreen test ad started or stopped playing, and,
+// where the player closes test ads, that one may now be closed.
 struct TestAdPlayback {
   MediationAdFormat format = MediationAdFormat::Interstitial;
   bool playing = false;
+  // The ad's length in frames, from its display to its closing; set when it
+  // starts playing.
+  int length_frames = 0;
+  bool closable = false;
 };
 
 class MediationSdk {
@@ -261,6 +268,18 @@ class MediationSdk {
   // Fullscreen test ads starting and ending, for the desktop overlay.
   core::Event<const TestAdPlayback&>& OnTestAdPlayback() { return on_test_ad_playback_; }
   bool IsTestAdPlaying() const { return playing_; }
+  // Off (the default): a shown ad closes by itself once its length has run.
+  // On: it stays until CloseTestAd, which may be called once the length has
+  // run; the closing callbacks then follow as they would have by themselves.
+  void SetClosedByPlayer(bool by_player) { closed_by_player_ = by_player; }
+  bool ClosedByPlayer() const { return closed_by_player_; }
+  // Frames until the playing ad's length has run; 0 once it has, or when no
+  // ad plays.
+  int TestAdFramesLeft() const;
+  bool CanCloseTestAd() const { return closable_; }
+  // Closes the playing ad as the player; false, doing nothing, before its
+  // length has run or when none plays.
+  bool CloseTestAd();
 
   // What tests script and read. Scripted outcomes are used in order, one per
   // load or show of their format; without one the default applies.
@@ -328,6 +347,12 @@ class MediationSdk {
   // A fullscreen ad is between its show call and its closing.
   bool fullscreen_busy_ = false;
   bool playing_ = false;
+  bool closed_by_player_ = false;
+  // The playing ad's length has run and it waits for the player.
+  bool closable_ = false;
+  int playing_length_ = 0;
+  int64_t closable_at_frame_ = 0;
+  std::function<void()> pending_close_;
   bool revenue_on_worker_ = true;
   bool writes_to_log_ = true;
   core::Event<const TestAdPlayback&> on_test_ad_playback_;

@@ -7,6 +7,7 @@
 #include "platform/assets/content_folder.hpp"
 #include "platform/core/file_io.hpp"
 #include "platform/core/log.hpp"
+#include "platform/device/system_language.hpp"
 
 namespace shell::localization {
 namespace {
@@ -119,6 +120,22 @@ void VortLocalization::UpdateLocalization() {
 void VortLocalization::Initialize() {
   KeptInstance() = shared_from_this();
   UpdateLocalization();
+}
+
+}  // namespace shell::localization
+
+namespace shell::localization {
+
+void VortLocalization::FollowLanguage(std::string_view language) {
+  for (int index = 0;; ++index) {
+    auto table = _localizationSystem.GetLocalizationObject(index);
+    if (!table) return;
+    if (platform::device::LanguageNameOfLocale(table->LocalizationKey) == language) {
+      _currentLanguage = index;
+      _defaultLocalizationObject = std::make_shared<LocalizationObject>(*table);
+      return;
+    }
+  }
 }
 
 }  // namespace shell::localization

@@ -54,6 +54,11 @@ class VortLocalization : public std::enable_shared_from_this<VortLocalization> {
   void UpdateLocalization();
   // Makes this the instance, at table 0.
   void Initialize();
+  // Makes the first table whose locale is of the language (as the system
+  // names it: "Russian") the active one and its index CurrentLanguage, as if
+  // the asset had been stored so; nothing is raised. Without such a table the
+  // stored one stays.
+  void FollowLanguage(std::string_view language);
 
   int CurrentLanguage() const { return _currentLanguage; }
   const std::string& Name() const { return _name; }

@@ -72,12 +72,13 @@ bool CommonPopupMediator::IsDue() const {
   LocalDateTime next = now;
   std::string stored = platform::prefs::PlayerPrefs::GetString(KeySaveModel);
   if (!stored.empty()) {
-    auto last = UpdatePopupSaveDataModel::ReadLastShowing(stored);
-    if (!last) {
-      Log::Warning("The update prompt's last showing cannot be read: no update prompt");
-      return false;
+    // Only a showing rewrites the stored date, so one that does not read
+    // must not keep the prompt away for good: it counts as no showing.
+    if (auto last = UpdatePopupSaveDataModel::ReadLastShowing(stored)) {
+      next = last->PlusDays(1);
+    } else {
+      Log::Warning("The update prompt's last showing cannot be read; it counts as none");
     }
-    next = last->PlusDays(1);
   }
   return now > next || now.Day() == next.Day();
 }

@@ -140,20 +140,35 @@ TEST_F(DataLocalDataManger, DeleteDataRemovesOnlyThatFile) {
   EXPECT_EQ(LocalDataManger::Load("b"), "2");
 }
 
-TEST_F(DataLocalDataManger, DeleteAllWipesPreferencesAndTopLevelFilesOnly) {
+// Only what the game writes goes: a file the player put in the folder, and
+// anything a link there points to, stays.
+TEST_F(DataLocalDataManger, DeleteAllWipesPreferencesAndTheGamesOwnFilesOnly) {
+  testing_support::TempDir elsewhere;
+  WriteRaw(elsewhere.Path() / "photo.dat", "the player's");
+  WriteRaw(elsewhere.Path() / "letter.txt", "the player's");
   PlayerPrefs::SetInt(CommonKeys::LAST_LEVEL_POS, 41);
   PlayerPrefs::SetString("ads_removed_hint", "x");
   PlayerPrefs::Save();
   LocalDataManger::Save("user_progress", "{}");
   LocalDataManger::Save("remote_config_data", "{}");
+  Flush();
   WriteRaw(Folder() / "notes.txt", "other extension");
   WriteRaw(Folder() / "no_extension", "");
+  WriteRaw(Folder() / ".dat", "no name");
+  WriteRaw(Folder() / "data.corrupt", "not a copy of a data file");
   fs::create_directories(Folder() / "cache" / "deep");
   WriteRaw(Folder() / "cache" / "kept.dat", "sub");
   WriteRaw(Folder() / "cache" / "deep" / "kept.bin", "deeper");
-  // What saves killed after the start leave behind.
+  fs::create_symlink(elsewhere.Path() / "photo.dat", Folder() / "linked.dat");
+  fs::create_symlink(elsewhere.Path(), Folder() / "linked_folder");
+  // What saves killed after the start leave behind, and copies set aside.
   WriteRaw(Folder() / ".user_progress.dat.Ab12Cd.tmp", "half");
+  WriteRaw(Folder() / "user_progress.dat.corrupt", "old");
+  WriteRaw(Folder() / "user_progress.dat.corrupt.2", "older");
+  WriteRaw(Folder() / "snapshot.png", "picture");
   WriteRaw(Folder() / "prefs" / ".player_prefs.json.Qw3Er4.tmp", "half");
+  WriteRaw(Folder() / "prefs" / "player_prefs.json.corrupt", "{\"a\":");
+  WriteRaw(Folder() / "prefs" / "notes.txt", "kept");
 
   LocalDataManger::DeleteAll();
 
@@ -162,10 +177,73 @@ TEST_F(DataLocalDataManger, DeleteAllWipesPreferencesAndTopLevelFilesOnly) {
   EXPECT_EQ(PreferencesStore::Open(Folder())->Count(), 0u);
   std::vector<std::string> left;
   for (auto& entry : fs::recursive_directory_iterator(Folder()))
-    left.push_back(fs::relative(entry.path(), Folder()).string());
+    left.push_back(entry.path().lexically_relative(Folder()).string());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"cache", "cache/deep", "cache/deep/kept.bin",
-                                            "cache/kept.dat", "prefs", "prefs/player_prefs.json"}));
+  EXPECT_EQ(left, (std::vector<std::string>{".dat", "cache", "cache/deep", "cache/deep/kept.bin",
+                                            "cache/kept.dat", "data.corrupt", "linked.dat",
+                                            "linked_folder", "no_extension", "notes.txt", "prefs",
+                                            "prefs/notes.txt", "prefs/player_prefs.json"}));
+  EXPECT_EQ(ReadFile(elsewhere.Path() / "photo.dat"), "the player's");
+  EXPECT_EQ(ReadFile(elsewhere.Path() / "letter.txt"), "the player's");
+}
+
+// A data folder or "prefs" folder that is a link to another folder: nothing
+// there is written or deleted.
+TEST_F(DataLocalDataManger, NothingIsWrittenOrDeletedThroughALinkedFolder) {
+  testing_support::TempDir elsewhere;
+  const fs::path theirs = elsewhere.Path() / "theirs";
+  fs::create_directories(theirs);
+  WriteRaw(theirs / "user_progress.dat", EncodeDataFileStream("theirs"));
+  WriteRaw(theirs / ".user_progress.dat.Ab12Cd.tmp", "theirs");
+  WriteRaw(theirs / "player_prefs.json", "{}");
+  WriteRaw(theirs / ".player_prefs.json.Qw3Er4.tmp", "theirs");
+  auto listing = [&theirs] {
+    std::vector<std::string> names;
+    for (auto& entry : fs::directory_iterator(theirs)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const auto before = listing();
+
+  // The data folder is a link.
+  const fs::path linked = elsewhere.Path() / "linked_data";
+  fs::create_symlink(theirs, linked);
+  engine->App().persistent_data_path = linked.string();
+  {
+    ScopedPlayerPrefs linked_prefs(linked);
+    PlayerPrefs::SetInt("level", 3);
+    PlayerPrefs::Save();
+    LocalDataManger::Save("user_progress", "mine");
+    Flush();
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "Could not save " + PathOf("user_progress")));
+    EXPECT_THROW(LocalDataManger::DeleteAll(), fs::filesystem_error);
+    Flush();
+  }
+  EXPECT_EQ(listing(), before);
+  EXPECT_EQ(ReadFile(theirs / "user_progress.dat"), EncodeDataFileStream("theirs"));
+  EXPECT_FALSE(fs::exists(theirs / "prefs"));
+
+  // The data folder is real, its "prefs" folder a link.
+  testing_support::TempDir real;
+  fs::create_symlink(theirs, real.Path() / "prefs");
+  engine->App().persistent_data_path = real.Str();
+  log->Clear();
+  {
+    ScopedPlayerPrefs linked_prefs(real.Path());
+    PlayerPrefs::SetInt("level", 3);
+    PlayerPrefs::Save();
+    LocalDataManger::Save("user_progress", "mine");
+    Flush();
+    EXPECT_TRUE(
+        log->Contains(LogLevel::Error,
+                      "Could not save " + (real.Path() / "prefs" / "player_prefs.json").string()));
+    LocalDataManger::DeleteAll();
+    Flush();
+  }
+  EXPECT_EQ(listing(), before);
+  EXPECT_EQ(ReadFile(theirs / "player_prefs.json"), "{}");
+  // The game's own file in the real folder was written and deleted as usual.
+  EXPECT_FALSE(fs::exists(real.Path() / "user_progress.dat"));
 }
 
 TEST_F(DataLocalDataManger, LeftoverTemporariesGoAtTheFirstUseOfTheFolder) {

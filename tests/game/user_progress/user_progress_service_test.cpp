@@ -6,6 +6,7 @@
 #include "game/user_progress/user_progress_service.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "platform/core/file_io.hpp"
 #include "platform/di/container.hpp"
 #include "platform/prefs/player_prefs.hpp"
+#include "support/denied_reads.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace {
@@ -396,16 +398,64 @@ TEST_F(UserProgressStore, UnreadableFileIsSetAsideAndPlayStartsFromDefaults) {
   }
 }
 
-TEST_F(UserProgressStore, AFolderInPlaceOfTheFileIsSetAsideToo) {
-  fs::create_directories(FilePath() / "inside");
-  auto service = Make();
-  EXPECT_FALSE(service->HasUserProgress());
-  EXPECT_TRUE(log->Contains(LogLevel::Error, "Saved progress " + FilePath().string()));
-  EXPECT_TRUE(fs::is_directory(AsidePath() / "inside"));
-  service->Init();
-  EXPECT_EQ(service->BoostersCount(), 5);
+TEST_F(UserProgressStore, AFolderOrAPipeInPlaceOfTheFileIsSetAsideToo) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::function<bool(const fs::path&)> moved;
+  };
+  const std::vector<Case> cases = {
+      {"a folder", [this] { fs::create_directories(FilePath() / "inside"); },
+       [](const fs::path& aside) { return fs::is_directory(aside / "inside"); }},
+      // A blocking open of a named pipe would hold the start for ever.
+      {"a named pipe", [this] { ASSERT_EQ(::mkfifo(FilePath().c_str(), 0600), 0); },
+       [](const fs::path& aside) { return fs::is_fifo(aside); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Flush();
+    fs::remove_all(FilePath());
+    fs::remove_all(AsidePath());
+    log->Clear();
+    c.make();
+    auto service = Make();
+    EXPECT_FALSE(service->HasUserProgress());
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "Saved progress " + FilePath().string()));
+    EXPECT_TRUE(c.moved(AsidePath()));
+    service->Init();
+    EXPECT_EQ(service->BoostersCount(), 5);
+    Flush();
+    EXPECT_TRUE(fs::is_regular_file(FilePath()));
+  }
+}
+
+// Setting such a file aside and writing a fresh level-1 record in its place
+// would leave the player's progress only in the copy.
+TEST_F(UserProgressStore, AFileThatMayNotBeOpenedIsLeftInPlaceAndNotSavedOver) {
+  Store(MidLevel());
   Flush();
-  EXPECT_TRUE(fs::is_regular_file(FilePath()));
+  const std::string bytes = ReadFile(FilePath());
+  {
+    testing_support::DeniedReads denied(FilePath(), data_dir.Path());
+    ASSERT_TRUE(denied.Works());
+    auto service = Make();
+    EXPECT_FALSE(service->HasUserProgress());
+    EXPECT_EQ(InMemory(*service), UserProgressData{});
+    ASSERT_EQ(log->Count(LogLevel::Error), 1u);
+    EXPECT_EQ(log->Messages(LogLevel::Error)[0],
+              "Saved progress " + FilePath().string() +
+                  " cannot be opened (Permission denied); it is left in place, and the progress "
+                  "starts from the defaults and is not saved in this run");
+    // Play goes on from memory.
+    service->Init();
+    EXPECT_EQ(service->BoostersCount(), 5);
+    service->UpdateLevelStep(1);
+    service->IncrementLevelIndex();
+    EXPECT_EQ(service->LevelIndex(), 2);
+    Flush();
+  }
+  EXPECT_EQ(ReadFile(FilePath()), bytes);
+  EXPECT_FALSE(fs::exists(AsidePath()));
 }
 
 TEST_F(UserProgressStore, EveryUnreadableFileKeepsItsOwnCopy) {

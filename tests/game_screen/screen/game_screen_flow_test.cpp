@@ -103,6 +103,46 @@ TEST_F(GameScreenFlow, TheNextKeyStripsTheMarksAndEditsTheAttemptAtItsCaret) {
   EXPECT_EQ(world->FieldText(), "WIL");
 }
 
+// A tap on the field's text just right of the left edge of the letter at the index (the end of
+// the text for its length), in window pixels.
+platform::core::Vector2 LetterEdge(const ScreenWorld& world, int index) {
+  auto label = world.screen->_inputField->TextComponent();
+  const auto& layout = label->Layout();
+  auto local = label->CaretLocalPosition(index);
+  local.x += 3;
+  local.y += (layout.ascent - layout.descent) / 2;
+  auto at = label->GetRectTransform()->TransformPoint(local);
+  return {at.x, static_cast<float>(platform::ui::Screen::Height()) - at.y};
+}
+
+TEST_F(GameScreenFlow, ATapOnTheMarkedAttemptPutsTheCaretUnderTheTappedLetter) {
+  struct Case {
+    int letter;
+    const char* typed;
+  };
+  // WILL for WALL: the I is marked; the taps fall before, on and after the mark.
+  for (auto [letter, typed] :
+       {Case{0, "AWILL"}, Case{1, "WAILL"}, Case{2, "WIALL"}, Case{3, "WILAL"}, Case{4, "WILLA"}}) {
+    SCOPED_TRACE(typed);
+    auto world = PlayLevel(2);
+    auto& field = *world->screen->_inputField;
+    world->TypeWord("WILL");
+    world->TapSend();
+    // Marked, the caret still stands after the attempt.
+    EXPECT_EQ(field.CaretCharacterIndex(), 4);
+    world->Seconds(0.9);
+    world->Tap(LetterEdge(*world, letter));
+    EXPECT_EQ(world->FieldText(), "WILL");
+    EXPECT_EQ(field.StringPosition(), letter);
+    // The panel's own caret stands there too.
+    EXPECT_FLOAT_EQ(world->screen->_inputPanel->customCaret->AnchoredPosition().x,
+                    field.GetLocalCaretPosition(letter).x);
+    world->TapKey('A');
+    EXPECT_EQ(world->FieldText(), typed);
+    EXPECT_EQ(world->level->LevelField().CurrentFieldValue, typed);
+  }
+}
+
 TEST_F(GameScreenFlow, LosingTheLastHealthOpensTheLosePopup) {
   auto world = PlayLevel(2);
   world->TypeWord("WILL");
@@ -244,6 +284,25 @@ TEST_F(GameScreenFlow, ARestartDuringAStagePauseLeavesNoStepOfTheOldRun) {
   Solve(*world, "WALL");
   EXPECT_EQ(world->Words(), (Strings{"WELL", "WALL"}));
   counting->Dispose();
+}
+
+TEST_F(GameScreenFlow, ARestartSoonAfterAWrongAnswerOnTheFirstStepGivesInputBack) {
+  auto world = PlayLevel(2);
+  // Past the wait of the blocker the tap ended, which would end a blocker shown again within it.
+  world->Seconds(2.5);
+  world->TypeWord("WILL");
+  world->TapSend();
+  EXPECT_FALSE(world->InputOn());
+  // Before the wrong answer's 0.8 s are over, the level starts again on the same first step.
+  world->Seconds(0.3);
+  world->game->StartActualLevel();
+  EXPECT_TRUE(world->BlockerShown());
+  world->Seconds(3.5);
+  EXPECT_FALSE(world->BlockerShown());
+  EXPECT_TRUE(world->InputOn());
+  EXPECT_EQ(world->FieldText(), "");
+  Solve(*world, "WALL");
+  EXPECT_EQ(world->Words(), (Strings{"WELL", "WALL"}));
 }
 
 TEST_F(GameScreenFlow, AScreenGoneDuringAStagePauseIsNotTouchedByItsRuns) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,14 +48,25 @@ class ConsentStart : public testing_support::EngineTest {
   }
 
   // One start of the game: a fresh root container over the same preferences.
-  void StartRun(bool force = false) {
+  enum class PopUpTemplate { Real, None, WithoutPopUp };
+  void StartRun(bool force = false, PopUpTemplate kind = PopUpTemplate::Real,
+                std::optional<std::string> url = std::nullopt) {
     EndRun();
     container = platform::di::Container::CreateRoot();
     foundation::input::InputCoreInstaller().InstallBindings(*container);
-    auto popup_template = std::make_shared<platform::assets::Template>(
-        monetization::consent::GdprPopUpTemplate([] { return GdprPopUpLook{}; }));
-    GdprServiceInstaller(GdprService::Settings(force, server.Url(kPath), popup_template),
-                         GdprPopUp::Settings(kPrivacy, kTerms))
+    std::shared_ptr<platform::assets::Template> popup_template;
+    if (kind == PopUpTemplate::Real) {
+      popup_template = std::make_shared<platform::assets::Template>(
+          monetization::consent::GdprPopUpTemplate([] { return GdprPopUpLook{}; }));
+    } else if (kind == PopUpTemplate::WithoutPopUp) {
+      popup_template = std::make_shared<platform::assets::Template>(
+          "Empty", [](const std::shared_ptr<GameObject>& parent) {
+            return platform::ui::CreateUiObject("Empty", parent);
+          });
+    }
+    GdprServiceInstaller(
+        GdprService::Settings(force, url ? *url : server.Url(kPath), popup_template),
+        GdprPopUp::Settings(kPrivacy, kTerms))
         .InstallBindings(*container);
     container->Start();
     service = std::dynamic_pointer_cast<GdprService>(
@@ -88,6 +100,14 @@ class ConsentStart : public testing_support::EngineTest {
     Step();
     engine->Pointer().primary_down = false;
     Step();
+  }
+
+  // The one warning of a failed check, naming the failure.
+  void ExpectOneWarning(const std::string& failure) {
+    auto warnings = log->Messages(platform::core::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0],
+              "Consent check: " + failure + "; consent is settled for this run without asking");
   }
 
   static bool Stored(const char* key) { return platform::prefs::PlayerPrefs::HasKey(key); }
@@ -152,21 +172,55 @@ TEST_F(ConsentStart, AnswersWithoutTheRegionFlagSettleForThisRunAndStoreNothing)
   struct Case {
     const char* what;
     LoopbackReply reply;
+    const char* warning;
   };
   const Case cases[] = {
-      {"empty answer", LoopbackReply::Text("")},
-      {"no marker", LoopbackReply::Text("<html>consent service</html>")},
-      {"server error", LoopbackReply::Status(503, "unavailable")},
+      {"empty answer", LoopbackReply::Text(""), "the consent-region query answered nothing"},
+      {"no marker", LoopbackReply::Text("<html>consent service</html>"),
+       "the consent-region answer has no region flag"},
+      {"server error", LoopbackReply::Status(503, "unavailable"),
+       "the consent-region query failed (timeout)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     server.Reply(kPath, c.reply);
+    log->Clear();
     StartRun();
     Settle();
     EXPECT_TRUE(init.IsCompleted());
     EXPECT_EQ(PopUp(), nullptr);
     EXPECT_FALSE(Stored(GdprService::IS_GDPR_ACCEPTED_KEY));
     EXPECT_FALSE(Stored(GdprService::IS_GDPR_SHOWN_KEY));
+    ExpectOneWarning(c.warning);
+  }
+}
+
+// A missing or unreadable settings file leaves the address empty: the check
+// must not fail with the request, or start-up waits on the loader for ever.
+TEST_F(ConsentStart, AnAddressThatCannotBeAskedSettlesWithOneWarning) {
+  struct Case {
+    std::string url;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"", "the consent-region address is empty"},
+      {"ftp://127.0.0.1/getconfig/pubvendors",
+       "the consent-region address is not an http or https address"},
+      {"consent.example/getconfig/pubvendors",
+       "the consent-region address is not an http or https address"},
+      {"http://[::1/getconfig/pubvendors", "the consent-region address cannot be parsed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    log->Clear();
+    StartRun(false, PopUpTemplate::Real, c.url);
+    Settle();
+    EXPECT_TRUE(init.IsCompleted());
+    EXPECT_FALSE(init.IsFaulted());
+    EXPECT_EQ(PopUp(), nullptr);
+    EXPECT_FALSE(Stored(GdprService::IS_GDPR_ACCEPTED_KEY));
+    EXPECT_FALSE(Stored(GdprService::IS_GDPR_SHOWN_KEY));
+    ExpectOneWarning(c.warning);
   }
 }
 
@@ -178,6 +232,7 @@ TEST_F(ConsentStart, AnEndpointThatNeverAnswersSettlesAfterItsTwoTries) {
   EXPECT_EQ(PopUp(), nullptr);
   EXPECT_FALSE(Stored(GdprService::IS_GDPR_ACCEPTED_KEY));
   EXPECT_FALSE(Stored(GdprService::IS_GDPR_SHOWN_KEY));
+  ExpectOneWarning("the consent-region query failed (timeout)");
 }
 
 TEST_F(ConsentStart, OfflineStartsAskUntilThePopupHasBeenShownOnce) {
@@ -210,6 +265,22 @@ TEST_F(ConsentStart, TheForceSwitchShowsThePopupWhateverIsStored) {
   Tap(popup->_acceptButton->Owner());
   Step();
   EXPECT_TRUE(init.IsCompleted());
+}
+
+TEST_F(ConsentStart, APopUpThatCannotBeMadeSettlesConsentWithAnError) {
+  for (auto kind : {PopUpTemplate::None, PopUpTemplate::WithoutPopUp}) {
+    SCOPED_TRACE(kind == PopUpTemplate::None ? "no template" : "a template without the popup");
+    platform::prefs::PlayerPrefs::DeleteAll();
+    log->Clear();
+    StartRun(/*force=*/true, kind);
+    Settle();
+    EXPECT_TRUE(init.IsCompleted());
+    EXPECT_EQ(PopUp(), nullptr);
+    EXPECT_EQ(log->Count(platform::core::LogLevel::Error), 1u) << log->AllText();
+    // Nothing was shown or accepted, so the next start asks again.
+    EXPECT_FALSE(Stored(GdprService::IS_GDPR_SHOWN_KEY));
+    EXPECT_FALSE(Stored(GdprService::IS_GDPR_ACCEPTED_KEY));
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "platform/core/file_io.hpp"
 #include "platform/net/web_request.hpp"
 #include "platform/prefs/player_prefs.hpp"
+#include "support/denied_reads.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/fake_backend.hpp"
 #include "support/loopback_server.hpp"
@@ -52,6 +54,7 @@ using online::remote_config::RemoteInt;
 using online::remote_config::RemoteString;
 using platform::core::LogLevel;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
 using testing_support::FakeBackend;
@@ -327,6 +330,11 @@ TEST_F(BackendRemoteConfigResolverTest, CacheFilesThatCannotServe) {
        [&] { fs::create_directories(CacheFile()); },
        {true, false, false},
        "Error while loading the remote config from local storage: ["},
+      // Opening a named pipe for reading would wait for a writer for ever.
+      {"a named pipe in place of the file",
+       [&] { ASSERT_EQ(::mkfifo(CacheFile().c_str(), 0600), 0); },
+       {true, false, false},
+       "Error while loading the remote config from local storage: ["},
       // Without a configs object every value would read as 0 on every start.
       {"a JSON object without configs",
        [&] { foundation::data::LocalDataManger::Save(kCacheName, R"({"note":"x"})"); },
@@ -361,6 +369,39 @@ TEST_F(BackendRemoteConfigResolverTest, CacheFilesThatCannotServe) {
     EXPECT_FALSE(fs::exists(CacheFile()));
     EXPECT_TRUE(fs::exists(aside));
   }
+}
+
+// Not damaged, so it is neither set aside nor replaced in this run, even by
+// a good reply.
+TEST_F(BackendRemoteConfigResolverTest, ACacheThatMayNotBeOpenedIsLeftAsItIs) {
+  WriteCache({{"configs", {{"a", 1}}}});
+  Flush();
+  const std::string bytes = platform::core::ReadFile(CacheFile());
+  {
+    testing_support::DeniedReads denied(CacheFile(), data_dir.Path());
+    ASSERT_TRUE(denied.Works());
+    fake.LoginFails({"maintenance"});
+    UseBackendAt(fake.BaseUrl());
+    log->Clear();
+    auto offline = StartService();
+    EXPECT_EQ(FlagsOf(*offline), (Flags{true, false, false}));
+    EXPECT_EQ(RemoteInt("a", 7).Value(), 7);
+    auto errors = log->Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_THAT(errors[1],
+                StartsWith("Error while loading the remote config from local storage: ["));
+    EXPECT_THAT(errors[1], HasSubstr("Permission denied"));
+
+    fake.LoginSucceeds("tok");
+    fake.ConfigSucceeds({{"a", 2}});
+    UseBackendAt(fake.BaseUrl());
+    auto online = StartService();
+    EXPECT_EQ(FlagsOf(*online), (Flags{true, true, false}));
+    EXPECT_EQ(RemoteInt("a", 7).Value(), 2);
+    Flush();
+  }
+  EXPECT_EQ(platform::core::ReadFile(CacheFile()), bytes);
+  EXPECT_FALSE(fs::exists(CacheFile().string() + ".corrupt"));
 }
 
 TEST_F(BackendRemoteConfigResolverTest, ReplyWithoutConfigsCountsAsOnlineAndIsCachedSo) {

@@ -305,6 +305,39 @@ TEST_F(VortanelLoginServiceTest, UnreadableRepliesEndTheLoginInFailure) {
   EXPECT_FALSE(login->LoginToken());
 }
 
+// A cast of such a number to int would be undefined behaviour; the reply is
+// a failed one instead, and the service keeps what it had.
+TEST_F(VortanelLoginServiceTest, AccountNumbersBeyondAnIntFailTheReply) {
+  fake.LoginSucceeds("tok-A", ordered_json::array({{{"userId", 5}, {"splitId", 2}}}));
+  LogIn();
+  const ordered_json bad_numbers[] = {
+      1e100, -1e300, 2147483648u, -2147483649LL, 1.5, -0.5, 18446744073709551615u,
+  };
+  for (const char* member : {"userId", "levelsComplete", "rareLevelsComplete", "splitId"}) {
+    for (const ordered_json& number : bad_numbers) {
+      SCOPED_TRACE(std::string(member) + " " + number.dump());
+      fake.LoginSucceeds("tok-B", ordered_json::array({{{member, number}}}));
+      auto task = login->Login("");
+      ASSERT_TRUE(Await(task));
+      EXPECT_THROW(task.Result(), nlohmann::json::out_of_range);
+      EXPECT_EQ(login->LoginToken(), "tok-A");
+      EXPECT_EQ(login->DefaultAccount().userId, 5);
+      EXPECT_EQ(login->DefaultAccount().splitId, 2);
+    }
+  }
+  // The ends of the range still read, and so does a whole number written
+  // with a fraction.
+  fake.LoginSucceeds("tok-C", ordered_json::array({{{"userId", 2147483647},
+                                                    {"levelsComplete", -2147483648LL},
+                                                    {"rareLevelsComplete", 0},
+                                                    {"splitId", 1.0}}}));
+  LogIn();
+  EXPECT_EQ(login->LoginToken(), "tok-C");
+  EXPECT_EQ(login->DefaultAccount().userId, 2147483647);
+  EXPECT_EQ(login->DefaultAccount().levelsComplete, -2147483648LL);
+  EXPECT_EQ(login->DefaultAccount().splitId, 1);
+}
+
 TEST_F(VortanelLoginServiceTest, OfflineFirstRunStoresNoCountryUntilOneIsLearned) {
   testing_support::LoopbackServer gone;
   const std::string unreachable = gone.Url("/");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -145,14 +146,46 @@ TEST(RemoteValue, AKeyTheConfigurationLacksYieldsZeroFalseOrEmptyNotTheDefault) 
   EXPECT_EQ(log->AllText(), "");
 }
 
-TEST(RemoteValue, AValueTheConversionRejectsYieldsZeroWithAnError) {
+// A 0 the configuration never meant (an ad interval of 0, say) is worse than
+// the field's own default.
+TEST(RemoteValue, AValueOfTheWrongKindYieldsTheDefaultWithAnError) {
   ScopedLogCapture log;
-  auto service = ServiceOver({{"a", "three"}});
-
-  EXPECT_EQ(RemoteInt("a", 7).Value(), 0);
+  auto service = ServiceOver(
+      {{"word", "eleven"}, {"obj", {{"x", 1}}}, {"list", {1, 2}}, {"huge", 1e300}, {"number", 5}});
+  struct Case {
+    const char* what;
+    double value;
+    double expected;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {"text as int", RemoteInt("word", 7).Value(), 7, "int"},
+      {"object as int", RemoteInt("obj", -3).Value(), -3, "int"},
+      {"beyond an int", RemoteInt("huge", 7).Value(), 7, "int"},
+      {"text as long", double(RemoteLong("word", 1LL << 40).Value()), double(1LL << 40), "long"},
+      {"list as float", RemoteFloat("list", 2.5f).Value(), 2.5, "float"},
+      {"beyond a float", RemoteFloat("huge", 2.5f).Value(), 2.5, "float"},
+      {"number as bool", RemoteBool("number", true).Value(), 1, "bool"},
+      {"text as bool", RemoteBool("word", true).Value(), 1, "bool"},
+  };
   auto errors = log->Messages(LogLevel::Error);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].rfind("Error while trying to get int value: [", 0), 0u) << errors[0];
+  ASSERT_EQ(errors.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_EQ(cases[i].value, cases[i].expected);
+    std::string start = std::string("Error while trying to get ") + cases[i].kind + " value: [";
+    EXPECT_EQ(errors[i].rfind(start, 0), 0u) << errors[i];
+  }
+}
+
+// Online without a configuration object, every look-up fails the same way
+// and yields 0, not the fields' defaults.
+TEST(RemoteValue, WithoutAConfigurationObjectValuesYieldZeroWithAnError) {
+  ScopedLogCapture log;
+  auto service = ServiceOver(nlohmann::json());
+  EXPECT_EQ(RemoteInt("a", 7).Value(), 0);
+  EXPECT_FALSE(RemoteBool("a", true).Value());
+  EXPECT_EQ(log->Count(LogLevel::Error), 2u);
 }
 
 TEST(RemoteValue, AGoneServiceLeavesValuesOnTheirDefaults) {

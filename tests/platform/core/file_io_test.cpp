@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -117,6 +118,29 @@ TEST(CoreFileIo, ReadingMissingFileOrFolderThrows) {
   } catch (const fs::filesystem_error& e) {
     EXPECT_EQ(e.code(), std::errc::is_a_directory);
   }
+}
+
+// A named pipe would hold a blocking open until someone writes to it; the
+// read must fail at once instead, as it must for a device.
+TEST(CoreFileIo, ReadingAPipeOrADeviceFailsAtOnce) {
+  TempDir dir;
+  auto pipe = dir.Path() / "player_prefs.json";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const fs::path& path : {pipe, fs::path("/dev/zero")}) {
+    SCOPED_TRACE(path.string());
+    try {
+      ReadFile(path, platform::core::kMaxSavedFileBytes);
+      FAIL() << "only a regular file should be read";
+    } catch (const fs::filesystem_error& e) {
+      EXPECT_EQ(e.code(), platform::core::NotARegularFileError());
+      EXPECT_EQ(e.path1(), path);
+      EXPECT_FALSE(platform::core::IsAccessDenied(e.code()));
+    }
+  }
+  // A symbolic link to a regular file is still read.
+  WriteFileAtomic(dir.Path() / "real", "text");
+  fs::create_symlink(dir.Path() / "real", dir.Path() / "link");
+  EXPECT_EQ(ReadFile(dir.Path() / "link"), "text");
 }
 
 TEST(CoreFileIo, LeftoverTemporaryIsIgnoredAndLeftAlone) {

@@ -4,6 +4,7 @@
 #include "platform/prefs/player_prefs.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/file_io.hpp"
+#include "support/denied_reads.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace {
@@ -228,6 +230,12 @@ TEST_F(PrefsStore, UnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
   };
   const std::vector<Case> cases = {
       {"a folder in its place", [this] { fs::create_directories(File() / "inside"); }},
+      // Opening a named pipe for reading would wait for a writer for ever.
+      {"a named pipe in its place",
+       [this] {
+         fs::create_directories(File().parent_path());
+         ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+       }},
       // Sparse, so it takes no disk; one byte past the cap for saved files.
       {"a file too big to load",
        [this] {
@@ -253,6 +261,29 @@ TEST_F(PrefsStore, UnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
     store->Save();
     EXPECT_EQ(Open()->GetInt("fresh"), 1);
   }
+}
+
+// A file of another user, say: not damaged, so neither moved nor replaced by
+// this run's values.
+TEST_F(PrefsStore, AFileThatMayNotBeOpenedStaysAsItIs) {
+  const std::string text = "{\"level\":{\"int\":7}}";
+  WriteRaw(text);
+  {
+    testing_support::DeniedReads denied(File(), data_dir.Path());
+    ASSERT_TRUE(denied.Works());
+    auto store = Open();
+    EXPECT_EQ(store->Count(), 0u);
+    EXPECT_TRUE(store->WritesShutOff());
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "Preferences file " + File().string() +
+                                                     " cannot be opened (Permission denied); "
+                                                     "it is left in place"));
+    store->SetInt("level", 1);
+    store->Save();
+    Flush();
+  }
+  EXPECT_EQ(ReadFile(File()), text);
+  EXPECT_FALSE(fs::exists(File().string() + ".corrupt"));
+  EXPECT_EQ(Open()->GetInt("level"), 7);
 }
 
 TEST_F(PrefsStore, EveryCorruptFileKeepsItsOwnCopy) {

@@ -179,6 +179,83 @@ TEST_F(SdkMediation, RewardedCallbacksFollowTheScriptedOrder) {
   }
 }
 
+TEST_F(SdkMediation, AnAdThePlayerClosesWaitsOutItsLengthThenClosesAsItWouldHave) {
+  struct Case {
+    MediationAdFormat format;
+    Outcome outcome;
+    std::vector<std::string> after_close;
+  };
+  const Case cases[] = {
+      {MediationAdFormat::Rewarded,
+       Outcome::RewardThenHidden,
+       {"rewarded reward", "rewarded hidden"}},
+      {MediationAdFormat::Rewarded,
+       Outcome::HiddenThenReward,
+       {"rewarded hidden", "rewarded reward"}},
+      {MediationAdFormat::Rewarded, Outcome::HiddenWithoutReward, {"rewarded hidden"}},
+      {MediationAdFormat::Interstitial, Outcome::RewardThenHidden, {"inter hidden"}},
+  };
+  sdk.SetDefaultLoad({true, 1});
+  sdk.SetClosedByPlayer(true);
+  std::vector<TestAdPlayback> playback;
+  subscriptions.push_back(
+      sdk.OnTestAdPlayback().Subscribe([&](const TestAdPlayback& p) { playback.push_back(p); }));
+  std::atomic<int> paid{0};
+  auto pay = [&](const std::string&, const MediationAdInfo*) { ++paid; };
+  subscriptions.push_back(sdk.Rewarded.OnAdRevenuePaidEvent.Subscribe(pay));
+  subscriptions.push_back(sdk.Interstitial.OnAdRevenuePaidEvent.Subscribe(pay));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.outcome));
+    const bool rewarded = c.format == MediationAdFormat::Rewarded;
+    heard.clear();
+    playback.clear();
+    paid = 0;
+    rewarded ? sdk.LoadRewardedAd("u") : sdk.LoadInterstitial("u");
+    FramesUntilHeard(1);
+    heard.clear();
+    sdk.ScriptShows(c.format, {{c.outcome, 1, 30, 2}});
+    rewarded ? sdk.ShowRewardedAd("u") : sdk.ShowInterstitial("u");
+    FramesUntilHeard(1);
+    EXPECT_EQ(heard.back(), rewarded ? "rewarded displayed" : "inter displayed");
+    ASSERT_EQ(playback.size(), 1u);
+    EXPECT_TRUE(playback[0].playing);
+    EXPECT_EQ(playback[0].length_frames, 30);
+    EXPECT_FALSE(playback[0].closable);
+    EXPECT_EQ(sdk.TestAdFramesLeft(), 30);
+
+    // Before its length has run the ad cannot be closed.
+    Step(10);
+    EXPECT_EQ(sdk.TestAdFramesLeft(), 20);
+    EXPECT_FALSE(sdk.CloseTestAd());
+    // Then it can, and it waits for the player however long that takes.
+    Step(20);
+    EXPECT_TRUE(sdk.CanCloseTestAd());
+    EXPECT_EQ(sdk.TestAdFramesLeft(), 0);
+    ASSERT_EQ(playback.size(), 2u);
+    EXPECT_TRUE(playback[1].playing && playback[1].closable);
+    Step(600);
+    EXPECT_EQ(heard.size(), 1u) << "nothing closes by itself";
+    EXPECT_TRUE(sdk.IsTestAdPlaying());
+
+    // Closed: the closing callbacks come in the scripted order from the
+    // next frame, the reward gap kept; a second close does nothing.
+    EXPECT_TRUE(sdk.CloseTestAd());
+    EXPECT_FALSE(sdk.CloseTestAd());
+    EXPECT_EQ(heard.size(), 1u) << "closed inside the call";
+    Step(3);
+    std::vector<std::string> expected{rewarded ? "rewarded displayed" : "inter displayed"};
+    expected.insert(expected.end(), c.after_close.begin(), c.after_close.end());
+    EXPECT_EQ(heard, expected);
+    EXPECT_FALSE(sdk.IsTestAdPlaying());
+    EXPECT_FALSE(playback.back().playing);
+    sdk.WaitForRevenueDeliveries();
+    EXPECT_EQ(paid.load(), 1) << "one impression paid, as without the player";
+  }
+  // The stand-in's own mode is back after a reset.
+  sdk.Reset();
+  EXPECT_FALSE(sdk.ClosedByPlayer());
+}
+
 TEST_F(SdkMediation, EveryCallbackAboutAnAdNamesThatAd) {
   std::vector<std::string> ids;
   auto keep = [&ids](const std::string&, const MediationAdInfo& info) {

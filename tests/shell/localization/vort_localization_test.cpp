@@ -1,6 +1,7 @@
 // The localization asset over asset files written by the test: lookups and
-// "not found!!", loading and its failures, the kept instance, and language
-// changes reaching their subscribers in order.
+// "not found!!", loading and its failures, the kept instance, language
+// changes reaching their subscribers in order, and the start in the system's
+// language.
 
 #include "shell/localization/vort_localization.hpp"
 
@@ -189,6 +190,38 @@ TEST_F(ShellLocalization, ChangeWithoutASecondTableKeepsTheCurrentOneAndWarns) {
   EXPECT_EQ(empty->GetTextByPlace("lobby_screen", "button_play"), "not found!!");
   EXPECT_EQ(raised, 0);
   subscription->Dispose();
+}
+
+TEST_F(ShellLocalization, TheStartFollowsTheSystemsLanguageWhereATableHasIt) {
+  struct Case {
+    const char* language;
+    int stored;
+    int current;
+    const char* header;
+  };
+  const Case cases[] = {
+      {"Russian", 0, 1, "Отлично!"},
+      {"English", 1, 0, "Well done!"},
+      // No table of the language, or no language known: the stored table.
+      {"Japanese", 0, 0, "Well done!"},
+      {"Unknown", 1, 1, "Отлично!"},
+  };
+  for (const auto& c : cases) {
+    std::string text = kTwoLanguages;
+    text.replace(text.find("\"CurrentLanguage\": 0"), 20,
+                 "\"CurrentLanguage\": " + std::to_string(c.stored));
+    auto asset = LoadText(text);
+    int raised = 0;
+    auto subscription = VortLocalization::OnChangeLanguage.Subscribe([&] { ++raised; });
+    asset->FollowLanguage(c.language);
+    EXPECT_EQ(asset->CurrentLanguage(), c.current) << c.language;
+    EXPECT_EQ(asset->GetTextByPlace("win_screen", "header"), c.header) << c.language;
+    EXPECT_EQ(raised, 0) << "the start is no language change";
+    // The switch goes on from the followed table.
+    asset->ChangeLanguage();
+    EXPECT_EQ(asset->CurrentLanguage(), 1 - c.current) << c.language;
+    subscription->Dispose();
+  }
 }
 
 }  // namespace

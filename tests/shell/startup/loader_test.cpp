@@ -128,6 +128,28 @@ TEST_F(Loader, TheControllerSetsTheFlagOnceTheAnimationRestsAndTheSplashHasShowe
   }
 }
 
+TEST_F(Loader, AMakerLogoWithoutARectangleOrNoneIsLeftOutAndTheSplashStillCompletes) {
+  for (bool none : {false, true}) {
+    SCOPED_TRACE(none ? "no maker logo" : "a maker logo without a rectangle");
+    TearDown();
+    engine = std::make_unique<platform::core::Engine>();
+    log->Clear();
+    Build({});
+    auto bare = platform::core::GameObject::Create("Bare");
+    scene.splash->vortanelLogoGroup =
+        none ? nullptr : bare->AddComponent<platform::ui::CanvasGroup>();
+    Step();
+    double start = Now();
+    // The game splash starts at once and holds for its 3 s; the controller then sets the flag.
+    double showed = StepUntilTime([&] { return scene.splash->Showed(); });
+    EXPECT_LE(showed - start, 3.0 + 3.0 / 60);
+    EXPECT_FALSE(scene.splash->vortanelSplash->ActiveSelf());
+    StepUntilTime([&] { return flag->IsSplashScreenComplete(); });
+    EXPECT_TRUE(log->Contains(platform::core::LogLevel::Error, "without a rectangle"));
+    platform::core::GameObject::Destroy(bare);
+  }
+}
+
 TEST_F(Loader, ASwitchedOffControllerSetsTheFlagAtOnce) {
   Build({});
   Step(3);

@@ -210,17 +210,28 @@ TEST_F(UpdatePrompt, ASoftPromptShowsAtMostOncePerCalendarDay) {
   }
 }
 
-TEST_F(UpdatePrompt, AStoredShowingThatCannotBeReadMeansNoPrompt) {
+// Only a showing rewrites the stored date, so a stored text that does not
+// read must not keep the soft prompt away: it counts as no showing at all.
+TEST_F(UpdatePrompt, AStoredShowingThatCannotBeReadCountsAsNone) {
   Start();
   for (const char* stored : {"not json", "null", "{}", "{\"Last Date Showed Update Popup\": 5}",
-                             "{\"Last Date Showed Update Popup\": \"soon\"}"}) {
+                             "{\"Last Date Showed Update Popup\": \"soon\"}",
+                             "{\"Last Date Showed Update Popup\": \"2024-02-30T10:00:00\"}"}) {
+    SCOPED_TRACE(stored);
     PlayerPrefs::SetString(CommonPopupMediator::KeySaveModel, stored);
-    EXPECT_FALSE(Ask(Versions("0.1", "9.0"))) << stored;
-    EXPECT_EQ(Popup(), nullptr);
+    log->Clear();
+    EXPECT_TRUE(Ask(Versions("0.1", "9.0")));
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_TRUE(log->Contains(platform::core::LogLevel::Warning,
+                              "The update prompt's last showing cannot be read"));
+    // The showing stored a readable date, so the rule of one a day holds
+    // again from here on.
+    EXPECT_TRUE(shell::update_prompt::UpdatePopupSaveDataModel::ReadLastShowing(
+        PlayerPrefs::GetString(CommonPopupMediator::KeySaveModel)));
+    Popup()->Hide(false);
+    Step();
+    EXPECT_FALSE(Ask(Versions("0.1", "9.0")));
   }
-  // No stored showing at all: shown.
-  PlayerPrefs::DeleteKey(CommonPopupMediator::KeySaveModel);
-  EXPECT_TRUE(Ask(Versions("0.1", "9.0")));
 }
 
 TEST_F(UpdatePrompt, TheSoftPromptClosesByItsButtonAndTheStoreButtonOpensTheStorePage) {

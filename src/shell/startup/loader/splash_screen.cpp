@@ -1,10 +1,12 @@
 #include "shell/startup/loader/splash_screen.hpp"
 
+#include "platform/core/log.hpp"
 #include "platform/task/awaiters.hpp"
 #include "platform/tween/ease.hpp"
 
 namespace shell::startup::loader {
 
+using platform::core::Log;
 using platform::core::Vector3;
 namespace tween = platform::tween;
 
@@ -75,7 +77,14 @@ platform::task::Task<void> SplashScreen::ShowElementsWithPause(
     auto next = platform::task::NextFrame();
     co_await next;
   }
-  if (!self->IsAlive() || !element) co_return;
+  if (!self->IsAlive()) co_return;
+  auto rect = element && element->Owner() ? platform::ui::RectOf(element->Owner()) : nullptr;
+  if (!rect) {
+    // Nothing to fade or grow; the splash goes on without it, so that Showed is still raised.
+    Log::Error("The splash has an element without a rectangle; it is left out");
+    if (last) self->EndVortanelSplash();
+    co_return;
+  }
   auto owner = self->Owner();
   std::weak_ptr<platform::core::GameObject> weak_owner = owner;
   std::weak_ptr<SplashScreen> weak = self;
@@ -89,8 +98,6 @@ platform::task::Task<void> SplashScreen::ShowElementsWithPause(
     if (e && o) FadeGroup(e, 0, fade_off_duration)->SetLink(o);
   });
 
-  auto rect = element->Owner() ? platform::ui::RectOf(element->Owner()) : nullptr;
-  if (!rect) co_return;
   auto grow = ScaleRect(rect, {scale, scale, 1}, scale_duration);
   grow->SetEase(tween::Ease::OutQuad).SetLink(owner);
   grow->OnComplete(
@@ -103,10 +110,14 @@ platform::task::Task<void> SplashScreen::ShowElementsWithPause(
         fade_out->OnComplete([weak, last] {
           auto splash = weak.lock();
           if (!splash || !splash->IsAlive() || !last) return;
-          if (splash->vortanelSplash) splash->vortanelSplash->SetActive(false);
-          splash->Show();
+          splash->EndVortanelSplash();
         });
       });
+}
+
+void SplashScreen::EndVortanelSplash() {
+  if (vortanelSplash) vortanelSplash->SetActive(false);
+  Show();
 }
 
 void SplashScreen::Show() {

@@ -45,6 +45,8 @@ class SplashScreen final : public platform::core::Component {
 
  private:
   void ShowVortanelSplash();
+  // The maker logo's splash is over: it goes and the game splash begins.
+  void EndVortanelSplash();
   static platform::task::Task<void> ShowElementsWithPause(
       std::shared_ptr<SplashScreen> self, float delay,
       std::shared_ptr<platform::ui::CanvasGroup> element, float fade_on_duration,
