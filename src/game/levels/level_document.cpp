@@ -1,13 +1,13 @@
 #include "game/levels/level_document.hpp"
 
-#include <cmath>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <sstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/json_numbers/json_numbers.hpp"
 
 namespace game::levels {
 namespace {
@@ -84,31 +84,10 @@ class IndexHandler {
     return true;
   }
   bool boolean(bool) { return Scalar("a boolean"); }
-  bool number_integer(json::number_integer_t value) {
-    if (PeekRole() != Role::Balance) return Scalar("a number");
-    TakeRole();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-      return Fail("\"balance\" must be a number in the int range");
-    CurrentEntry().balance = static_cast<int>(value);
-    return true;
-  }
-  bool number_unsigned(json::number_unsigned_t value) {
-    if (PeekRole() != Role::Balance) return Scalar("a number");
-    TakeRole();
-    if (value > static_cast<json::number_unsigned_t>(std::numeric_limits<int>::max()))
-      return Fail("\"balance\" must be a number in the int range");
-    CurrentEntry().balance = static_cast<int>(value);
-    return true;
-  }
+  bool number_integer(json::number_integer_t value) { return Number(json(value)); }
+  bool number_unsigned(json::number_unsigned_t value) { return Number(json(value)); }
   bool number_float(json::number_float_t value, const json::string_t&) {
-    if (PeekRole() != Role::Balance) return Scalar("a number");
-    TakeRole();
-    // Whole floats ("3.0") count; a fraction or a number past the int range is refused.
-    if (!std::isfinite(value) || value != std::trunc(value) ||
-        value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-      return Fail("\"balance\" must be a number in the int range");
-    CurrentEntry().balance = static_cast<int>(value);
-    return true;
+    return Number(json(value));
   }
   bool string(json::string_t& value) {
     if (PeekRole() != Role::Locale) return Scalar("a string");
@@ -241,6 +220,17 @@ class IndexHandler {
     Role role = frame.next;
     if (frame.object) frame.next = Role::Skip;
     return role;
+  }
+
+  // A number: a balance by the whole-document reader's rule (whole numbers, "3.0" too, within
+  // the int range), or any other scalar.
+  bool Number(const json& value) {
+    if (PeekRole() != Role::Balance) return Scalar("a number");
+    TakeRole();
+    auto balance = platform::json_numbers::WholeNumberAs<int>(value);
+    if (!balance) return Fail("\"balance\" must be a number in the int range");
+    CurrentEntry().balance = *balance;
+    return true;
   }
 
   // A scalar that is none of a locale, a balance or null.
