@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game_screen/widgets/screen_cover.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/rx/add_to.hpp"
 #include "platform/ui/text_layout.hpp"
@@ -101,28 +100,13 @@ void GameInputPanel::SetCaretShown(bool shown) {
 }
 
 void GameInputPanel::Update() {
-  SetCovered(_screens && IsCoveredByAScreen(*_screens, *Owner()));
   // Under a screen the caret keeps its phase; its blink goes on when the screen has gone.
-  if (_covered) return;
+  if (_wavesHold.Update(_screens.get(), *Owner(), wavesAnimator)) return;
   _caretTime += platform::core::Time::deltaTime();
   if (_caretTime < kBlinkSeconds) return;
   _caretTime = 0;
   if (!customCaret || !customCaret->IsAlive()) return;
   if (auto owner = customCaret->Owner()) owner->SetActive(!owner->ActiveSelf());
-}
-
-void GameInputPanel::SetCovered(bool covered) {
-  if (covered == _covered) return;
-  _covered = covered;
-  if (!wavesAnimator) return;
-  // The animator advances after this update, so a held animation does not move in this frame,
-  // and one let go again goes on from the pose it was held in.
-  if (covered) {
-    _wavesSpeed = wavesAnimator->Speed();
-    wavesAnimator->SetSpeed(0);
-  } else {
-    wavesAnimator->SetSpeed(_wavesSpeed);
-  }
 }
 
 void GameInputPanel::UpdateInteractableInputField(bool interactable) {

@@ -10,6 +10,7 @@
 
 #include "foundation/ui_core/i_common_ui_service.hpp"
 #include "game/progress/game_progress_service.hpp"
+#include "game_screen/widgets/screen_cover.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
@@ -80,19 +81,16 @@ class GameInputPanel : public platform::core::Component, public platform::di::II
   void Update() override;
 
   // Whether a screen was drawn over the panel at its last update.
-  bool Covered() const { return _covered; }
+  bool Covered() const { return _wavesHold.Covered(); }
 
  private:
   void SetCaretShown(bool shown);
-  void SetCovered(bool covered);
 
   platform::rx::Subject<platform::rx::Unit> _onPointDown;
   std::shared_ptr<game::progress::IGameProgressService> _gameProgressService;
   std::shared_ptr<foundation::ui_core::ICommonUIService> _screens;
   float _caretTime = 0;
-  bool _covered = false;
-  // The waves' speed while they are held under a screen.
-  float _wavesSpeed = 1;
+  CoveredAnimatorHold _wavesHold;
 };
 
 }  // namespace game_screen::widgets

@@ -72,4 +72,20 @@ bool IsCoveredByAScreen(const foundation::ui_core::ICommonUIService& ui, const G
   return false;
 }
 
+bool CoveredAnimatorHold::Update(const foundation::ui_core::ICommonUIService* screens,
+                                 const GameObject& object,
+                                 const std::shared_ptr<platform::anim::Animator>& animator) {
+  bool covered = screens != nullptr && IsCoveredByAScreen(*screens, object);
+  if (covered == covered_) return covered_;
+  covered_ = covered;
+  if (!animator) return covered_;
+  if (covered) {
+    speed_ = animator->Speed();
+    animator->SetSpeed(0);
+  } else {
+    animator->SetSpeed(speed_);
+  }
+  return covered_;
+}
+
 }  // namespace game_screen::widgets

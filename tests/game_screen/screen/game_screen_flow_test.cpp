@@ -156,7 +156,8 @@ TEST_F(GameScreenFlow, LosingTheLastHealthOpensTheLosePopup) {
 }
 
 // Through the software renderer: frames in which the waves play differ, frames under the popup
-// are identical, and once the popup has gone the waves go on from the pose they were held in.
+// are identical (the booster's hint waves, which have come by then, are held too), and once the
+// popup has gone the waves go on from the pose they were held in.
 TEST_F(GameScreenFlow, TheSendWavesWaitUnderThePopupAndGoOnWhenItHasGone) {
   std::string error;
   auto window = testing_support::OpenOffscreenWindow(&error);
