@@ -1,5 +1,6 @@
 // Reading the level document at start-up: JSON text to records, and records to parsed levels,
-// for a document of 10,000 levels made from a few sample levels of each kind.
+// for a document of 10,000 levels made from a few sample levels of each kind; and the road the
+// game takes, the one-pass index of the document and a level read from it when asked for.
 
 #include <benchmark/benchmark.h>
 
@@ -10,10 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "game/levels/game_level.hpp"
+#include "game/levels/level_document.hpp"
 
 namespace {
 
 using game::levels::GameLevel;
+using game::levels::LevelDocument;
 using game::levels::ParseLevelDocument;
 using game::levels::RemoteLevelDataObject;
 
@@ -101,5 +104,43 @@ void BM_LevelRecordsToLevels(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLevelCount);
 }
 BENCHMARK(BM_LevelRecordsToLevels)->Unit(benchmark::kMillisecond);
+
+// The index pass: document text to where each level lies, without records.
+void BM_LevelDocumentIndex(benchmark::State& state) {
+  const std::string text = MakeDocument();
+  for (auto _ : state) {
+    auto document = LevelDocument::FromText(text);
+    if (!document->Readable()) {
+      state.SkipWithError("the generated document did not index");
+      return;
+    }
+    benchmark::DoNotOptimize(document->Languages().data());
+  }
+  state.SetItemsProcessed(state.iterations() * kLevelCount);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_LevelDocumentIndex)->Unit(benchmark::kMillisecond);
+
+// One level read from the indexed document and parsed, as a level start asks for it.
+void BM_LevelDocumentReadOneLevel(benchmark::State& state) {
+  auto document = LevelDocument::FromText(MakeDocument());
+  const auto* english = document->FindLanguage("EN");
+  if (!english || english->levels.size() != kLevelCount) {
+    state.SkipWithError("the generated document did not index");
+    return;
+  }
+  size_t next = 0;
+  for (auto _ : state) {
+    auto record = document->ReadLevel(english->levels[next]);
+    next = (next + 7919) % english->levels.size();
+    if (!record) {
+      state.SkipWithError("a level did not read");
+      return;
+    }
+    GameLevel level(std::move(record));
+    benchmark::DoNotOptimize(level.LevelInfo);
+  }
+}
+BENCHMARK(BM_LevelDocumentReadOneLevel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,6 +9,21 @@
 // for the splash to finish. The authored-splash run paces the loop on the
 // real clock instead, so its time is what a player waits from launch.
 //
+// Many levels: the launch as above with a content folder whose level
+// document holds 10,000 levels (the shipped ones repeated under new ids)
+// against the shipped one: the time to the first drawn frame, and the
+// resident and private memory once the game screen takes touches. Run each
+// argument in a process of its own (--benchmark_filter) for memory figures
+// that no earlier run has raised.
+//
+// Still screens on the manual clock: the frames in which something visible
+// changed (so the window was drawn again) per second of game time, and the
+// process's CPU time per second of game time, which is its share of a core
+// when the loop runs at the frame rate. The screens: the splash (its authored
+// times), the tutorial with its hand, the next level, that level with its
+// answer field typed full (the send button's waves play), and the lose popup
+// over that field.
+//
 // Idle: the process's CPU time per second of wall time with the game screen
 // open and untouched, the frame loop paced on the real clock and drawn by the
 // software renderer: on the tutorial, whose hand keeps moving, and on the
@@ -24,13 +39,21 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdlib.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "app/game.hpp"
 #include "foundation/input/ui_input_switch.hpp"
@@ -38,6 +61,7 @@
 #include "foundation/ui_core/i_ui_service.hpp"
 #include "game_screen/screen/game_screen_keyboard_input.hpp"
 #include "game_screen/widgets/popups.hpp"
+#include "platform/assets/content_folder.hpp"
 #include "platform/console/debug_console.hpp"
 #include "platform/core/log.hpp"
 #include "platform/ui/event_system.hpp"
@@ -147,6 +171,86 @@ void BM_LaunchToGameScreenSoftwareRenderer(benchmark::State& state) {
 }
 void BM_LaunchToGameScreenWithAuthoredSplash(benchmark::State& state) {
   Launch(state, app::Display::SoftwareWindow, true);
+}
+
+// Kibibytes of a line of /proc/self/status ("VmRSS:   123456 kB").
+double StatusKib(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1));
+  return 0;
+}
+
+// A copy of the shipped content folder whose level document holds `count`
+// levels: the shipped English levels first, then repeats of them under ids
+// from 100001 on. Written by a child process, so that the tree it builds
+// leaves nothing in this process's memory figures.
+void WriteContentWithLevels(const std::filesystem::path& folder, int count) {
+  pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("no child process to write the levels");
+  if (child > 0) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      throw std::runtime_error("the levels could not be written");
+    return;
+  }
+  auto shipped = platform::assets::FindContentFolder();
+  std::filesystem::copy(shipped, folder, std::filesystem::copy_options::recursive);
+  std::ifstream in(shipped / "levels" / "level_data.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  auto document = nlohmann::json::parse(text.str());
+  auto& english = document["data"]["levels"][0]["levels"];
+  const nlohmann::json originals = english;
+  for (int i = static_cast<int>(originals.size()); i < count; ++i) {
+    nlohmann::json entry = originals[i % originals.size()];
+    entry["level"]["balance"] = 100001 + i;
+    entry["level"]["orderNum"] = i + 1;
+    english.push_back(std::move(entry));
+  }
+  std::ofstream out(folder / "levels" / "level_data.json");
+  out << document.dump(1);
+  out.close();
+  ::_exit(out ? 0 : 1);
+}
+
+void BM_LaunchWithLevels(benchmark::State& state) {
+  platform::core::Log::SetConsoleEnabled(false);
+  testing_support::TempDir content("morvassel-bench-content");
+  WriteContentWithLevels(content.Path() / "content", static_cast<int>(state.range(0)));
+  ::setenv("MORVASSEL_CONTENT_DIR", (content.Path() / "content").c_str(), 1);
+  double first_frame = 0;
+  double to_screen = 0;
+  double resident = 0;
+  double anon = 0;
+  for (auto _ : state) {
+    testing_support::TempDir folder("morvassel-bench");
+    auto start = Clock::now();
+    auto game = app::BuildGame(Options(app::Display::SoftwareWindow, folder.Path(), true));
+    if (!game) {
+      state.SkipWithError("the game could not be built");
+      break;
+    }
+    // The first frame of the loop draws the splash.
+    game->Engine().StepFrame();
+    first_frame += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    int count = 0;
+    while (!GameScreenInteractive(*game) && count++ < 1000) game->Engine().StepFrame();
+    to_screen += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    resident += StatusKib("VmRSS");
+    anon += StatusKib("RssAnon");
+    state.PauseTiming();
+    game.reset();
+    state.ResumeTiming();
+  }
+  ::unsetenv("MORVASSEL_CONTENT_DIR");
+  double n = static_cast<double>(state.iterations());
+  state.counters["first_frame_ms"] = first_frame / n;
+  state.counters["to_game_screen_ms"] = to_screen / n;
+  state.counters["resident_at_game_screen_mib"] = resident / n / 1024;
+  state.counters["private_at_game_screen_mib"] = anon / n / 1024;
 }
 
 double CpuSeconds() {
@@ -420,16 +524,91 @@ void BM_IdleScreen(benchmark::State& state) {
   RunFor(*game, 5);
   state.SetLabel("lose popup");
   MeasureIdle(state, *game);
-}
 
-BENCHMARK(BM_LaunchToGameScreenHeadless)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_LaunchToGameScreenSoftwareRenderer)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_LaunchToGameScreenWithAuthoredSplash)->Unit(benchmark::kMillisecond)->Iterations(2);
-// The argument is the level on the screen: the tutorial (1) or the next (2).
-BENCHMARK(BM_IdleGameScreen)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
-// The argument is the screen: the splash (0), the lobby (1), the settings popup (2), the lose
-// popup (3).
-BENCHMARK(BM_IdleScreen)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_KeyPressInTheRealWindow)->Unit(benchmark::kMillisecond)->Iterations(50);
+  enum IdleScreen { kSplash, kTutorial, kLevel, kFullAnswerField, kLosePopup };
+
+  // Opens the screen; false when it could not be reached.
+  bool OpenIdleScreen(app::Game & game, int screen) {
+    auto& engine = game.Engine();
+    if (screen == kSplash) {
+      engine.StepSeconds(1);
+      return WaitingForSplash(game);
+    }
+    if (!engine.StepUntil([&] { return GameScreenInteractive(game); }, 3000)) return false;
+    testing_support::GamePlayer player(game);
+    if (screen != kTutorial) {
+      game.Console()->Run("Next level");
+      if (!engine.StepUntil([&] { return GameScreenInteractive(game); }, 600)) return false;
+      engine.StepSeconds(3);
+    }
+    // The level's first answer has four letters: four typed fill the field, and
+    // the send button's waves play.
+    if (screen == kFullAnswerField || screen == kLosePopup) {
+      for (int i = 0; i < 4; ++i) {
+        player.Tap(player.Key('Q')->Owner());
+        engine.StepSeconds(0.2);
+      }
+    }
+    // The wrong answer sent again and again, to the last heart: the attempt
+    // stays in the field, so the waves go on under the popup.
+    if (screen == kLosePopup) {
+      for (int attempt = 0; attempt < 10 && !player.ShownScreen<game_screen::widgets::LosePopup>();
+           ++attempt) {
+        if (!engine.StepUntil([&] { return player.InputOn(); }, 600)) return false;
+        player.Tap(player.SendButton());
+        engine.StepSeconds(2);
+      }
+      if (!player.ShownScreen<game_screen::widgets::LosePopup>()) return false;
+    }
+    // Fades, slides and arrivals have played out.
+    engine.StepSeconds(screen == kTutorial ? 10 : 5);
+    return true;
+  }
+
+  void BM_IdleScreenDrawnFrames(benchmark::State & state) {
+    platform::core::Log::SetConsoleEnabled(false);
+    int screen = static_cast<int>(state.range(0));
+    testing_support::TempDir folder("morvassel-bench");
+    auto game = app::BuildGame(
+        Options(app::Display::SoftwareWindow, folder.Path(), true, screen == kSplash));
+    if (!game || !OpenIdleScreen(*game, screen)) {
+      state.SkipWithError("the screen could not be opened");
+      return;
+    }
+    double cpu = 0;
+    double seconds = 0;
+    double drawn = 0;
+    for (auto _ : state) {
+      double cpu_start = CpuSeconds();
+      // Two seconds of game time; the splash's whole stay is shorter than a
+      // few of these.
+      for (int frame = 0; frame < 120; ++frame) {
+        auto version = platform::ui::VisualVersion();
+        game->Engine().StepFrame();
+        if (platform::ui::VisualVersion() != version) ++drawn;
+      }
+      seconds += 2;
+      cpu += CpuSeconds() - cpu_start;
+    }
+    state.counters["drawn_frames_per_second"] = drawn / seconds;
+    state.counters["cpu_percent_of_a_core_at_60_fps"] = 100 * cpu / seconds;
+  }
+
+  BENCHMARK(BM_LaunchToGameScreenHeadless)->Unit(benchmark::kMillisecond)->Iterations(10);
+  BENCHMARK(BM_LaunchToGameScreenSoftwareRenderer)->Unit(benchmark::kMillisecond)->Iterations(10);
+  BENCHMARK(BM_LaunchToGameScreenWithAuthoredSplash)->Unit(benchmark::kMillisecond)->Iterations(2);
+  // The argument is the number of levels in the content.
+  BENCHMARK(BM_LaunchWithLevels)->Arg(33)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+  // The argument is the level on the screen: the tutorial (1) or the next (2).
+  // The argument is the screen (IdleScreen).
+  BENCHMARK(BM_IdleScreenDrawnFrames)
+      ->DenseRange(kSplash, kLosePopup)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
+  BENCHMARK(BM_IdleGameScreen)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+  // The argument is the screen: the splash (0), the lobby (1), the settings popup (2), the lose
+  // popup (3).
+  BENCHMARK(BM_IdleScreen)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+  BENCHMARK(BM_KeyPressInTheRealWindow)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the level parser, both as the mark-up of a level of every kind and as
 // a level document: it must finish, and what it builds must keep the shape the screens expect.
+// The document's index must agree with the whole-document reader on every level it finds.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/levels/game_level.hpp"
+#include "game/levels/level_document.hpp"
 #include "platform/core/log.hpp"
 
 namespace {
@@ -62,6 +64,35 @@ void ParseDocument(std::string_view text) {
   if (level.LevelInfo) CheckShape(*level.LevelInfo, level.LevelType);
 }
 
+void IndexDocument(std::string_view text) {
+  auto whole = ParseLevelDocument(text);
+  auto index = LevelDocument::FromText(std::string(text));
+  if (!index->Readable()) return;
+  // Every level the index finds reads as a record with the id the index gave it.
+  for (const auto& language : index->Languages())
+    for (const auto& entry : language.levels)
+      if (auto record = index->ReadLevel(entry); record && record->balance != entry.balance)
+        __builtin_trap();
+  if (!whole) return;
+  // Where both read the document, they read the same languages and levels.
+  const auto& languages = index->Languages();
+  if (languages.size() != whole->data.levels.size()) __builtin_trap();
+  for (size_t l = 0; l < languages.size(); ++l) {
+    const auto& expected = whole->data.levels[l];
+    if (languages[l].locale != expected.locale) __builtin_trap();
+    if (languages[l].levels.size() != expected.levels.size()) __builtin_trap();
+    for (size_t i = 0; i < expected.levels.size(); ++i) {
+      const auto& entry = languages[l].levels[i];
+      if (entry.HasLevel() != (expected.levels[i].level != nullptr)) __builtin_trap();
+      if (!entry.HasLevel()) continue;
+      auto record = index->ReadLevel(entry);
+      if (!record || record->balance != expected.levels[i].level->balance ||
+          record->stages.size() != expected.levels[i].level->stages.size())
+        __builtin_trap();
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -71,5 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   ParseMarkup(text);
   ParseDocument(text);
+  IndexDocument(text);
   return 0;
 }

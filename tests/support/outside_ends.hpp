@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "game/data/data_holder.hpp"
-#include "game/levels/remote_level.hpp"
+#include "game/levels/level_document.hpp"
 #include "game/services/connection_lost_notifier.hpp"
 #include "monetization/ads/i_ads_service.hpp"
 #include "monetization/analytics/analytics_element.hpp"
@@ -122,12 +122,11 @@ inline std::string ReadContentFile(const std::filesystem::path& relative) {
 
 // The level document of the content folder, as its data asset gives it.
 inline std::shared_ptr<game::data::IDataHolder> ShippedLevelDocument() {
-  std::string error;
-  auto document =
-      game::levels::ParseLevelDocument(ReadContentFile("levels/level_data.json"), &error);
-  if (!document) throw std::runtime_error("The shipped level document does not read: " + error);
-  return std::make_shared<RecordHolder<game::levels::RemoteLevelDataObject>>(
-      std::make_shared<game::levels::RemoteLevelDataObject>(*document));
+  auto document = game::levels::LevelDocument::FromText(ReadContentFile("levels/level_data.json"),
+                                                        "levels/level_data.json");
+  if (!document->Readable())
+    throw std::runtime_error("The shipped level document does not read: " + document->Error());
+  return std::make_shared<RecordHolder<game::levels::LevelDocument>>(document);
 }
 
 }  // namespace testing_support

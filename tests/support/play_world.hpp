@@ -20,7 +20,7 @@
 #include "game/data/settings_records.hpp"
 #include "game/keyboard_mode/keyboard_level_modify_service.hpp"
 #include "game/level_choice/level_data_provider.hpp"
-#include "game/levels/remote_level.hpp"
+#include "game/levels/level_document.hpp"
 #include "game/progress/game_progress_service.hpp"
 #include "game/progress/i_lose_popup_closer.hpp"
 #include "game/progress/level_progress_service.hpp"
@@ -194,10 +194,9 @@ class PlayWorld {
           data::InitialGameModeSettings{options_.gameMode}));
     }
     if (options_.withDocument) {
-      std::string error;
-      auto document = levels::ParseLevelDocument(options_.documentText, &error);
-      EXPECT_TRUE(document) << error;
-      if (document) data->BindData(std::make_shared<levels::RemoteLevelDataObject>(*document));
+      auto document = levels::LevelDocument::FromText(options_.documentText);
+      EXPECT_TRUE(document->Readable()) << document->Error();
+      if (document->Readable()) data->BindData(document);
     }
 
     container = platform::di::Container::CreateRoot();

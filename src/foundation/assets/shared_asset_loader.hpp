@@ -8,6 +8,11 @@
 // of a key already loading waits for that load and joins its owners, so one
 // entry holds one handle for everyone. The catalogue shares each asset with
 // the callers that hold it, so a release never frees an asset still in use.
+//
+// SharedAssetSlot<T>: one owner's use of one asset of the cache at a time (an
+// image showing a level picture): asking for another key gives up the key held
+// before, so an asset that no owner shows any more leaves the cache, while an
+// asset that other owners still hold stays.
 // Main thread only.
 
 #include <algorithm>
@@ -213,6 +218,71 @@ class SharedAssetLoader {
     static std::unordered_map<std::string, std::shared_ptr<PendingLoad>> loads;
     return loads;
   }
+};
+
+// One owner's hold on one key of the shared cache at a time. Load gives up the
+// key held before (unless it is the same) and asks for the new one; a load
+// that a later Load or a Release has superseded is not delivered, and its
+// owner is taken off its key again. Release gives up the key held, as the
+// owner goes away or stops showing the asset.
+template <class T>
+class SharedAssetSlot {
+ public:
+  using Owner = typename SharedAssetLoader<T>::Owner;
+  using Callback = std::function<void(std::shared_ptr<T>)>;
+
+  SharedAssetSlot() = default;
+  SharedAssetSlot(const SharedAssetSlot&) = delete;
+  SharedAssetSlot& operator=(const SharedAssetSlot&) = delete;
+
+  // Asks for the key under the owner; the callback gets the asset (null when
+  // there is none) unless this load has been superseded by then.
+  void Load(const std::string& key, const Owner& owner, Callback callback) {
+    GiveUpUnless(key);
+    auto state = state_;
+    state->key = key;
+    state->owner = owner;
+    uint64_t load = ++state->load;
+    std::weak_ptr<State> weak = state;
+    std::weak_ptr<const void> weak_owner = owner;
+    SharedAssetLoader<T>::LoadAssetAsync(
+        key,
+        [weak, weak_owner, key, load, callback = std::move(callback)](std::shared_ptr<T> asset) {
+          auto held = weak.lock();
+          if (held && held->load == load) {
+            if (callback) callback(std::move(asset));
+            return;
+          }
+          // Superseded: the load has listed the owner again, so it is taken
+          // off unless the slot holds this key once more.
+          if (!held || held->key != key) SharedAssetLoader<T>::ReleaseAsset(key, weak_owner.lock());
+        },
+        owner);
+  }
+
+  // Gives up the key held; a load under way is not delivered.
+  void Release() {
+    ++state_->load;
+    GiveUpUnless({});
+    state_->key.clear();
+  }
+
+  // The key asked for last; empty when none is held.
+  const std::string& Key() const { return state_->key; }
+
+ private:
+  struct State {
+    std::string key;
+    std::weak_ptr<const void> owner;
+    uint64_t load = 0;
+  };
+
+  void GiveUpUnless(const std::string& key) {
+    if (state_->key.empty() || state_->key == key) return;
+    SharedAssetLoader<T>::ReleaseAsset(state_->key, state_->owner.lock());
+  }
+
+  std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 }  // namespace foundation::assets

@@ -1,7 +1,7 @@
 #pragma once
-// The level data asset: the authored level document, read from
-// "levels/level_data.json" through the asset catalogue, and handed to the
-// data cache under RemoteLevelDataObject.
+// The level data asset: the authored level document, "levels/level_data.json" of the asset
+// catalogue's content folder, opened as a LevelDocument (indexed off the main thread, each level
+// read when it is asked for) and handed to the data cache under LevelDocument.
 
 #include <any>
 #include <memory>
@@ -9,7 +9,7 @@
 #include <typeindex>
 
 #include "game/data/data_holder.hpp"
-#include "game/levels/remote_level.hpp"
+#include "game/levels/level_document.hpp"
 
 namespace game::data {
 
@@ -17,18 +17,19 @@ class RemoteLevelConfig final : public IDataHolder {
  public:
   static constexpr const char* kAssetKey = "levels/level_data.json";
 
-  // Loads the document under the key from the current catalogue at once.
-  // When it is missing or is not a level document, the error is logged and
-  // the asset holds none, so the level list comes out empty.
+  // Opens the document under the key in the current catalogue's content folder and starts its
+  // index. When there is no such file, the error is logged and the asset holds none, so the
+  // level list comes out empty; a document that does not read is logged when the level list is
+  // built.
   static std::shared_ptr<RemoteLevelConfig> Load(const std::string& key = kAssetKey);
 
-  explicit RemoteLevelConfig(std::shared_ptr<levels::RemoteLevelDataObject> parsedLevels = nullptr)
+  explicit RemoteLevelConfig(std::shared_ptr<levels::LevelDocument> parsedLevels = nullptr)
       : ParsedLevels(std::move(parsedLevels)) {}
 
   std::any GetData() const override { return ParsedLevels ? std::any(ParsedLevels) : std::any(); }
-  std::type_index GetDataType() const override { return typeid(levels::RemoteLevelDataObject); }
+  std::type_index GetDataType() const override { return typeid(levels::LevelDocument); }
 
-  std::shared_ptr<levels::RemoteLevelDataObject> ParsedLevels;
+  std::shared_ptr<levels::LevelDocument> ParsedLevels;
 };
 
 }  // namespace game::data

@@ -42,31 +42,34 @@ LevelDataProvider::LevelDataProvider(
 void LevelDataProvider::Init() {
   _initialLevelMapData = _dataProvider->GetData<data::InitialLevelMapData>();
   if (!_initialLevelMapData) Log::Warning("Level map is missing; it counts as empty");
-  _remoteLevelDataObject = _dataProvider->GetData<levels::RemoteLevelDataObject>();
-  _gameLevels = std::make_shared<levels::GameLevels>();
+  _levelDocument = _dataProvider->GetData<levels::LevelDocument>();
 
-  const levels::RemoteLevelsLanguageDataObject* language = nullptr;
-  if (_remoteLevelDataObject) {
-    for (const auto& entry : _remoteLevelDataObject->data.levels) {
-      if (entry.locale == kLocale) {
-        language = &entry;
-        break;
-      }
+  // Waits for the document's index, which is made off the main thread from the start.
+  const levels::LevelDocument::Language* language = nullptr;
+  if (_levelDocument) {
+    if (_levelDocument->Readable()) {
+      language = _levelDocument->FindLanguage(kLocale);
+    } else {
+      Log::Error("Level data asset " + _levelDocument->Name() +
+                 " holds no level document: " + _levelDocument->Error());
     }
   }
+  std::vector<levels::LevelDocument::Entry> entries;
   if (!language || language->levels.empty()) {
     Log::Error(std::string("Not found levels for locale ") + kLocale + "!");
   } else {
+    entries.reserve(language->levels.size());
     for (const auto& entry : language->levels) {
       // A wrapper without its level cannot be played under any id.
-      if (!entry.level) {
+      if (!entry.HasLevel()) {
         Log::Warning(std::string("A level entry of locale ") + kLocale +
                      " holds no level; it is left out");
         continue;
       }
-      _gameLevels->Levels.push_back(std::make_shared<const levels::GameLevel>(entry.level));
+      entries.push_back(entry);
     }
   }
+  _gameLevels = std::make_shared<levels::GameLevels>(_levelDocument, std::move(entries));
   _dataProvider->BindData(_gameLevels);
 }
 
@@ -120,11 +123,7 @@ GameLevelPtr LevelDataProvider::GetActualLevelData(int& levelNumber, int& levelI
 }
 
 GameLevelPtr LevelDataProvider::GetLevelDataByID(int levelID) const {
-  if (!_gameLevels) return nullptr;
-  for (const auto& level : _gameLevels->Levels) {
-    if (level->LevelBalanceId == levelID) return level;
-  }
-  return nullptr;
+  return _gameLevels ? _gameLevels->FindByBalanceId(levelID) : nullptr;
 }
 
 }  // namespace game::level_choice

@@ -1,5 +1,6 @@
 #pragma once
-// The level list, built once from the level document, and the choice of the level that
+// The level list, built once from the level document's index (each level parsed when it is
+// first asked for), and the choice of the level that
 // belongs to the saved progress: the active rare level, the next level of the level map, or,
 // past the map's end, a repeat of a map level (a fake level).
 
@@ -11,7 +12,7 @@
 #include "game/data/settings_records.hpp"
 #include "game/level_choice/i_level_data_provider.hpp"
 #include "game/levels/game_level.hpp"
-#include "game/levels/remote_level.hpp"
+#include "game/levels/level_document.hpp"
 #include "game/rare_levels/rare_level_service.hpp"
 #include "game/user_progress/i_user_progress_service.hpp"
 #include "platform/di/container.hpp"
@@ -33,7 +34,7 @@ class LevelDataProvider final : public ILevelDataProvider,
                     std::shared_ptr<rare_levels::RareLevelService> rareLevelService,
                     std::shared_ptr<dark_mode::DarkModeService> darkModeService);
 
-  // Builds the level list from the level document and stores it in the data cache as
+  // Builds the level list from the level document's index and stores it in the data cache as
   // GameLevels; called once by the start-up chain.
   void Init() override;
 
@@ -44,7 +45,7 @@ class LevelDataProvider final : public ILevelDataProvider,
   GameLevelPtr GetLevelDataByID(int levelID) const override;
   bool IsRareLevel() const override { return _isRareLevel; }
   bool IsFakeLevel() const override { return _isFakeLevel; }
-  bool HasLevels() const override { return _gameLevels && !_gameLevels->Levels.empty(); }
+  bool HasLevels() const override { return _gameLevels && !_gameLevels->Empty(); }
 
   // The level map's ids; empty before Init or without a map record.
   const std::vector<int>& LevelIds() const;
@@ -56,7 +57,7 @@ class LevelDataProvider final : public ILevelDataProvider,
   std::shared_ptr<dark_mode::DarkModeService> _darkModeService;
 
   std::shared_ptr<levels::GameLevels> _gameLevels;
-  std::shared_ptr<const levels::RemoteLevelDataObject> _remoteLevelDataObject;
+  std::shared_ptr<const levels::LevelDocument> _levelDocument;
   std::shared_ptr<const data::InitialLevelMapData> _initialLevelMapData;
   bool _isRareLevel = false;
   bool _isFakeLevel = false;

@@ -305,4 +305,45 @@ std::vector<std::string> GameLevel::GetEntriesByTag(std::string_view originText,
   return entries;
 }
 
+GameLevels::GameLevels(std::shared_ptr<const LevelDocument> document,
+                       std::vector<LevelDocument::Entry> entries)
+    : document_(std::move(document)),
+      entries_(std::move(entries)),
+      parsed_(entries_.size()),
+      unreadable_(entries_.size(), false) {
+  if (!document_ && !entries_.empty())
+    throw std::invalid_argument("GameLevels needs the document its entries come from");
+  for (size_t i = 0; i < entries_.size(); ++i) firstOfId_.try_emplace(entries_[i].balance, i);
+}
+
+std::vector<int> GameLevels::BalanceIds() const {
+  std::vector<int> ids;
+  ids.reserve(entries_.size());
+  for (const auto& entry : entries_) ids.push_back(entry.balance);
+  return ids;
+}
+
+std::shared_ptr<const GameLevel> GameLevels::At(size_t index) const {
+  if (index >= entries_.size() || unreadable_[index]) return nullptr;
+  if (auto level = parsed_[index].lock()) return level;
+  std::string error;
+  auto record = document_->ReadLevel(entries_[index], &error);
+  if (!record) {
+    unreadable_[index] = true;
+    platform::core::Log::Error(
+        "Level " + std::to_string(entries_[index].balance) + " of " +
+        (document_->Name().empty() ? "the level document" : document_->Name()) +
+        " cannot be read: " + error);
+    return nullptr;
+  }
+  auto level = std::make_shared<const GameLevel>(std::move(record));
+  parsed_[index] = level;
+  return level;
+}
+
+std::shared_ptr<const GameLevel> GameLevels::FindByBalanceId(int balanceId) const {
+  auto it = firstOfId_.find(balanceId);
+  return it == firstOfId_.end() ? nullptr : At(it->second);
+}
+
 }  // namespace game::levels

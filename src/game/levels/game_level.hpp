@@ -10,8 +10,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "game/levels/level_document.hpp"
 #include "game/levels/level_types.hpp"
 #include "game/levels/remote_level.hpp"
 
@@ -80,9 +82,34 @@ class GameLevel {
   void InitLevel();
 };
 
-// Every level of the chosen language, in authored order.
-struct GameLevels {
-  std::vector<std::shared_ptr<const GameLevel>> Levels;
+// Every level of the chosen language, in authored order, over the level document's index: a
+// level is read and parsed when it is first asked for, and kept while anyone holds it.
+class GameLevels {
+ public:
+  GameLevels() = default;
+  // The entries must all hold a level record of the document.
+  GameLevels(std::shared_ptr<const LevelDocument> document,
+             std::vector<LevelDocument::Entry> entries);
+
+  size_t Count() const { return entries_.size(); }
+  bool Empty() const { return entries_.empty(); }
+  // The balance ids in authored order.
+  std::vector<int> BalanceIds() const;
+  // The level at the position; null past the end or when its record cannot be read, which is
+  // logged once.
+  std::shared_ptr<const GameLevel> At(size_t index) const;
+  // The first level with the balance id in authored order; null when there is none or its
+  // record cannot be read.
+  std::shared_ptr<const GameLevel> FindByBalanceId(int balanceId) const;
+
+ private:
+  std::shared_ptr<const LevelDocument> document_;
+  std::vector<LevelDocument::Entry> entries_;
+  // The position of each id's first level.
+  std::unordered_map<int, size_t> firstOfId_;
+  // The levels parsed so far, while someone holds them; and the positions that did not read.
+  mutable std::vector<std::weak_ptr<const GameLevel>> parsed_;
+  mutable std::vector<bool> unreadable_;
 };
 
 }  // namespace game::levels

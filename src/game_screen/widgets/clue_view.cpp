@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "foundation/assets/shared_asset_loader.hpp"
 #include "game_screen/widgets/tweens.hpp"
 #include "platform/core/log.hpp"
 #include "platform/tween/tween.hpp"
@@ -14,7 +13,6 @@ namespace {
 
 using platform::core::GameObject;
 using platform::ui::Sprite;
-using SpriteLoader = foundation::assets::SharedAssetLoader<Sprite>;
 
 template <class T>
 bool Live(const std::shared_ptr<T>& component) {
@@ -73,32 +71,32 @@ void ClueView::ReconstructView(const std::string& headerLeftText,
 
 void ClueView::LoadPicture(Slot slot, const std::string& pictureName) {
   const auto& image = slot == Slot::Visible ? pictureVisible : pictureHidden;
-  uint64_t& counter = slot == Slot::Visible ? visibleLoad_ : hiddenLoad_;
+  auto& hold = slot == Slot::Visible ? visibleSlot_ : hiddenSlot_;
   // Every fill supersedes the loads of the fills before it, blank names included.
-  uint64_t load = ++counter;
-  if (!Live(image)) return;
-  image->SetSprite(nullptr);
-  ShowImage(image, false, slot == Slot::Visible);
-  if (IsBlankText(pictureName)) return;
-  if (!IsSafePictureName(pictureName)) {
+  bool wanted = Live(image) && !IsBlankText(pictureName);
+  if (wanted && !IsSafePictureName(pictureName)) {
     platform::core::Log::Warning("Picture name refused, it leads out of the pictures folder: " +
                                  pictureName);
+    wanted = false;
+  }
+  if (Live(image)) {
+    image->SetSprite(nullptr);
+    ShowImage(image, false, slot == Slot::Visible);
+  }
+  if (!wanted) {
+    hold.Release();
     return;
   }
   std::weak_ptr<ClueView> weak = std::static_pointer_cast<ClueView>(shared_from_this());
-  SpriteLoader::LoadAssetAsync(
-      GetPictureKey(pictureName),
-      [weak, slot, load](std::shared_ptr<Sprite> sprite) {
-        if (auto self = weak.lock(); self && self->IsAlive())
-          self->OnPictureLoaded(slot, load, std::move(sprite));
-      },
-      image);
+  hold.Load(GetPictureKey(pictureName), image, [weak, slot](std::shared_ptr<Sprite> sprite) {
+    if (auto self = weak.lock(); self && self->IsAlive())
+      self->OnPictureLoaded(slot, std::move(sprite));
+  });
 }
 
-void ClueView::OnPictureLoaded(Slot slot, uint64_t load, std::shared_ptr<Sprite> sprite) {
+void ClueView::OnPictureLoaded(Slot slot, std::shared_ptr<Sprite> sprite) {
   const auto& image = slot == Slot::Visible ? pictureVisible : pictureHidden;
-  uint64_t current = slot == Slot::Visible ? visibleLoad_ : hiddenLoad_;
-  if (load != current || !Live(image)) return;
+  if (!Live(image)) return;
   bool came = sprite != nullptr;
   image->SetSprite(std::move(sprite));
   ShowImage(image, came, slot == Slot::Visible);
@@ -141,6 +139,11 @@ void ClueView::Complete() {
                      .shared_from_this());
   }
   swap->SetLink(owner);
+}
+
+void ClueView::OnDestroy() {
+  visibleSlot_.Release();
+  hiddenSlot_.Release();
 }
 
 void ClueView::LateUpdate() {

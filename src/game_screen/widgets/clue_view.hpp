@@ -4,10 +4,10 @@
 // with a highlight that marks the card as solved and its theme switcher. The game screen's clue
 // panel, the win screen and the rare-level offer fill it with ReconstructView.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "foundation/assets/shared_asset_loader.hpp"
 #include "game_screen/widgets/dark_mode_listener.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/ui/canvas_group.hpp"
@@ -41,7 +41,8 @@ class ClueView : public platform::core::Component {
 
   // Fills the card: blank texts hide their labels, blank picture names hide their pictures, and
   // the pictures arrive when their loads complete (a load that a later fill superseded is
-  // dropped).
+  // dropped). Each picture image gives up the picture it showed before in the shared cache, so
+  // a picture that no card or popup shows any more leaves memory.
   void ReconstructView(const std::string& headerLeftText, const std::string& headerRightText,
                        const std::string& titleText, const std::string& descriptionText,
                        const std::string& authorText, const std::string& pictureVisibleName,
@@ -56,17 +57,19 @@ class ClueView : public platform::core::Component {
 
   void Awake() override;
   void LateUpdate() override;
+  void OnDestroy() override;
 
  private:
   enum class Slot { Visible, Hidden };
   void LoadPicture(Slot slot, const std::string& pictureName);
-  void OnPictureLoaded(Slot slot, uint64_t load, std::shared_ptr<platform::ui::Sprite> sprite);
+  void OnPictureLoaded(Slot slot, std::shared_ptr<platform::ui::Sprite> sprite);
 
   std::shared_ptr<platform::ui::RectTransform> rect;
   std::shared_ptr<platform::ui::RectTransform> parentRect;
-  // Counts the fills of each picture, so that a load finishing after a later fill is dropped.
-  uint64_t visibleLoad_ = 0;
-  uint64_t hiddenLoad_ = 0;
+  // Each image's hold on its picture in the shared cache; a fill supersedes the loads of the
+  // fills before it.
+  foundation::assets::SharedAssetSlot<platform::ui::Sprite> visibleSlot_;
+  foundation::assets::SharedAssetSlot<platform::ui::Sprite> hiddenSlot_;
 };
 
 }  // namespace game_screen::widgets

@@ -40,6 +40,11 @@ int InputFieldCaretPosition::CaretCharacterIndex() const {
 
 void GameInputPanel::Inject(platform::di::Resolver& resolver) {
   Construct(resolver.Resolve<game::progress::IGameProgressService>());
+  SetScreens(resolver.TryResolve<foundation::ui_core::ICommonUIService>());
+}
+
+void GameInputPanel::SetScreens(std::shared_ptr<foundation::ui_core::ICommonUIService> screens) {
+  _screens = std::move(screens);
 }
 
 void GameInputPanel::Construct(
@@ -95,6 +100,8 @@ void GameInputPanel::SetCaretShown(bool shown) {
 }
 
 void GameInputPanel::Update() {
+  // Under a screen the caret keeps its phase; its blink goes on when the screen has gone.
+  if (_wavesHold.Update(_screens.get(), *Owner(), wavesAnimator)) return;
   _caretTime += platform::core::Time::deltaTime();
   if (_caretTime < kBlinkSeconds) return;
   _caretTime = 0;

@@ -2,11 +2,15 @@
 // The answer panel: the text input field that shows the level field, with a caret of the
 // panel's own that blinks and stands under the field's caret position (the field is driven by
 // the on-screen keyboard, not a system keyboard), the "send" waves played when the answer has
-// its full length, the report of taps on the field and the field's interactivity.
+// its full length, the report of taps on the field and the field's interactivity. While another
+// screen is drawn over the panel (a popup, a full-screen page), the waves and the caret's blink
+// wait where they are, since nobody sees them, and go on once it has gone.
 
 #include <memory>
 
+#include "foundation/ui_core/i_common_ui_service.hpp"
 #include "game/progress/game_progress_service.hpp"
+#include "game_screen/widgets/screen_cover.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
@@ -53,6 +57,8 @@ class GameInputPanel : public platform::core::Component, public platform::di::II
 
   void Inject(platform::di::Resolver& resolver) override;
   void Construct(std::shared_ptr<game::progress::IGameProgressService> gameProgressService);
+  // The screens that may cover the panel; without them the panel counts as never covered.
+  void SetScreens(std::shared_ptr<foundation::ui_core::ICommonUIService> screens);
 
   // Published after every tap on the field, before the caret is moved.
   platform::rx::Observable<platform::rx::Unit> OnPointDown() const {
@@ -74,12 +80,17 @@ class GameInputPanel : public platform::core::Component, public platform::di::II
   void Start() override;
   void Update() override;
 
+  // Whether a screen was drawn over the panel at its last update.
+  bool Covered() const { return _wavesHold.Covered(); }
+
  private:
   void SetCaretShown(bool shown);
 
   platform::rx::Subject<platform::rx::Unit> _onPointDown;
   std::shared_ptr<game::progress::IGameProgressService> _gameProgressService;
+  std::shared_ptr<foundation::ui_core::ICommonUIService> _screens;
   float _caretTime = 0;
+  CoveredAnimatorHold _wavesHold;
 };
 
 }  // namespace game_screen::widgets

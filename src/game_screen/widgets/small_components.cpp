@@ -46,6 +46,15 @@ void LongPressTrigger::Update() {
 
 void AdditionRoot::Inject(platform::di::Resolver& resolver) {
   Construct(resolver.Resolve<game::progress::IGameProgressService>());
+  SetScreens(resolver.TryResolve<foundation::ui_core::ICommonUIService>());
+}
+
+void AdditionRoot::SetScreens(std::shared_ptr<foundation::ui_core::ICommonUIService> screens) {
+  _screens = std::move(screens);
+}
+
+void AdditionRoot::Update() {
+  _wavesHold.Update(_screens.get(), *Owner(), animatorWaves);
 }
 
 void AdditionRoot::Construct(

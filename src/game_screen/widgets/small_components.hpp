@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "foundation/ui_core/i_common_ui_service.hpp"
 #include "game/progress/game_progress_service.hpp"
+#include "game_screen/widgets/screen_cover.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/core/event.hpp"
 #include "platform/core/game_object.hpp"
@@ -55,7 +57,8 @@ class LongPressTrigger : public platform::core::Component,
 };
 
 // The game screen's hint waves (a state animation with the state "Base Layer.Del") and its two
-// hint arrows. Its operations are bound to animation and UI events of the template.
+// hint arrows. Its operations are bound to animation and UI events of the template. While a
+// screen is drawn over it, the waves are held where they are.
 class AdditionRoot : public platform::core::Component, public platform::di::IInjectable {
  public:
   static constexpr float DELAY_FIRST_LEVEL_ENTER = 1.5f;
@@ -69,6 +72,12 @@ class AdditionRoot : public platform::core::Component, public platform::di::IInj
 
   void Inject(platform::di::Resolver& resolver) override;
   void Construct(std::shared_ptr<game::progress::IGameProgressService> gameProgressService);
+  // The screens that may cover the waves; without them they are never held.
+  void SetScreens(std::shared_ptr<foundation::ui_core::ICommonUIService> screens);
+
+  void Update() override;
+  // Whether a screen was drawn over the waves at the last update.
+  bool Covered() const { return _wavesHold.Covered(); }
 
   void ShowAnimationWavesContainer();
   void HideAnimationWavesContainer();
@@ -82,6 +91,8 @@ class AdditionRoot : public platform::core::Component, public platform::di::IInj
 
  private:
   std::shared_ptr<game::progress::IGameProgressService> _gameProgressService;
+  std::shared_ptr<foundation::ui_core::ICommonUIService> _screens;
+  CoveredAnimatorHold _wavesHold;
   float _delay = 0;
   bool _isSettedDelay = false;
   int _firstSessionLevel = -1;

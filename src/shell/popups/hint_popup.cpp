@@ -36,7 +36,11 @@ std::string HintEntryView::GetPictureKey(const std::string& picture_name) {
 
 void HintEntryView::ReconstructView(const std::string& description_text,
                                     const std::string& picture_name) {
-  uint64_t load = ++load_;
+  // Every fill supersedes the loads of the fills before it: one without a
+  // picture gives up the one held, one with a picture asks for it below.
+  if (!picture || IsBlank(picture_name) ||
+      !game_screen::widgets::ClueView::IsSafePictureName(picture_name))
+    pictureSlot_.Release();
   if (IsBlank(description_text) && IsBlank(picture_name)) {
     if (icon) icon->SetColor(colorInactiveIcon);
     if (description) {
@@ -68,18 +72,17 @@ void HintEntryView::ReconstructView(const std::string& description_text,
     return;
   }
   std::weak_ptr<HintEntryView> weak = std::static_pointer_cast<HintEntryView>(shared_from_this());
-  foundation::assets::SharedAssetLoader<Sprite>::LoadAssetAsync(
-      GetPictureKey(picture_name),
-      [weak, load](std::shared_ptr<Sprite> sprite) {
-        if (auto self = weak.lock(); self && self->IsAlive())
-          self->OnPictureLoaded(load, std::move(sprite));
-      },
-      picture);
+  pictureSlot_.Load(GetPictureKey(picture_name), picture, [weak](std::shared_ptr<Sprite> sprite) {
+    if (auto self = weak.lock(); self && self->IsAlive()) self->OnPictureLoaded(std::move(sprite));
+  });
 }
 
-void HintEntryView::OnPictureLoaded(uint64_t load, std::shared_ptr<Sprite> sprite) {
-  // A later fill asked for another picture, or none.
-  if (load != load_ || !picture || !picture->IsAlive()) return;
+void HintEntryView::OnDestroy() {
+  pictureSlot_.Release();
+}
+
+void HintEntryView::OnPictureLoaded(std::shared_ptr<Sprite> sprite) {
+  if (!picture || !picture->IsAlive()) return;
   picture->SetSprite(sprite);
   SetShown(picture, sprite != nullptr);
   if (!pictureOpacity || !pictureOpacity->Owner() || !pictureOpacity->Owner()->ActiveInHierarchy())

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/assets/shared_asset_loader.hpp"
 #include "game/dark_mode/dark_mode_service.hpp"
 #include "game/levels/game_level.hpp"
 #include "platform/assets/asset_types.hpp"
@@ -40,12 +41,15 @@ class HintEntryView : public platform::core::Component {
   static std::string GetPictureKey(const std::string& picture_name);
 
   // Locked when both are blank; otherwise the text, and the picture once it
-  // has loaded.
+  // has loaded. The picture shown before is given up in the shared cache.
   void ReconstructView(const std::string& description_text, const std::string& picture_name);
 
+  void OnDestroy() override;
+
  private:
-  void OnPictureLoaded(uint64_t load, std::shared_ptr<platform::ui::Sprite> sprite);
-  uint64_t load_ = 0;
+  void OnPictureLoaded(std::shared_ptr<platform::ui::Sprite> sprite);
+  // The picture's hold on its asset; a fill supersedes the loads before it.
+  foundation::assets::SharedAssetSlot<platform::ui::Sprite> pictureSlot_;
 };
 
 // Keeps the hint list's viewport as tall as its entries, up to a height;

@@ -1,6 +1,7 @@
 // The shared asset cache: owner counting, stale entries, bad and missing
 // keys, independent caches per type, joined overlapping loads, and releases
-// that never free an asset still in use.
+// that never free an asset still in use; and one owner's slot, which gives up
+// the key it held when it asks for another.
 
 #include "foundation/assets/shared_asset_loader.hpp"
 
@@ -17,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using foundation::assets::AssetProvider;
 using foundation::assets::SharedAssetLoader;
+using foundation::assets::SharedAssetSlot;
 using platform::assets::AssetCatalog;
 using platform::assets::DataAsset;
 using platform::core::Engine;
@@ -282,6 +284,79 @@ TEST_F(SharedAssetLoaderTest, EngineEndingMidLoadLeavesNoLoadToWaitFor) {
   auto again = DataLoader::LoadAssetAsync("LevelPictures/moon.json", image_a);
   ASSERT_NE(Await(again), nullptr);
   EXPECT_EQ(DataLoader::OwnerCount("LevelPictures/moon.json"), 1u);
+}
+
+// The slot of an image that shows one picture after another.
+TEST_F(SharedAssetLoaderTest, ASlotGivesUpTheKeyItHeldAndASharedAssetStays) {
+  SharedAssetSlot<DataAsset> slot_a;
+  std::vector<std::string> got;
+  auto record = [&got](std::shared_ptr<DataAsset> asset) {
+    got.push_back(asset ? asset->json.at("name").get<std::string>() : "null");
+  };
+  slot_a.Load("LevelPictures/moon.json", image_a, record);
+  ASSERT_TRUE(engine->StepUntil([&] { return got.size() == 1; }, 20));
+  std::weak_ptr<DataAsset> moon =
+      DataLoader::LoadAssetAsync("LevelPictures/moon.json", nullptr).Result();
+  // The same key again keeps its entry: it answers at once from the cache.
+  slot_a.Load("LevelPictures/moon.json", image_a, record);
+  EXPECT_EQ(got.size(), 2u);
+  EXPECT_EQ(DataLoader::OwnerCount("LevelPictures/moon.json"), 1u);
+
+  // Another owner shows the moon too: it stays while that owner holds it.
+  Load("LevelPictures/moon.json", image_b);
+  slot_a.Load("LevelPictures/sun.json", image_a, record);
+  ASSERT_TRUE(engine->StepUntil([&] { return got.size() == 3; }, 20));
+  EXPECT_EQ(got.back(), "sun");
+  EXPECT_TRUE(DataLoader::IsCached("LevelPictures/moon.json"));
+  EXPECT_EQ(DataLoader::OwnerCount("LevelPictures/moon.json"), 1u);
+  DataLoader::ReleaseAsset("LevelPictures/moon.json", image_b);
+  EXPECT_FALSE(DataLoader::IsCached("LevelPictures/moon.json"));
+  EXPECT_TRUE(moon.expired()) << "nothing holds the moon any more";
+
+  slot_a.Release();
+  EXPECT_FALSE(DataLoader::IsCached("LevelPictures/sun.json"));
+  EXPECT_TRUE(slot_a.Key().empty());
+}
+
+TEST_F(SharedAssetLoaderTest, ASlotsSupersededLoadIsNotDeliveredAndLeavesNoOwnerBehind) {
+  SharedAssetSlot<DataAsset> slot;
+  std::vector<std::string> got;
+  auto record = [&got](std::shared_ptr<DataAsset> asset) {
+    got.push_back(asset ? asset->json.at("name").get<std::string>() : "null");
+  };
+  // Asked for the moon, then the sun before the moon has come.
+  slot.Load("LevelPictures/moon.json", image_a, record);
+  slot.Load("LevelPictures/sun.json", image_a, record);
+  engine->StepSeconds(0.2);
+  EXPECT_EQ(got, std::vector<std::string>{"sun"});
+  EXPECT_FALSE(DataLoader::IsCached("LevelPictures/moon.json"));
+  EXPECT_EQ(DataLoader::OwnerCount("LevelPictures/sun.json"), 1u);
+
+  // A release while a load is under way: nothing is delivered or kept.
+  slot.Load("LevelPictures/moon.json", image_a, record);
+  slot.Release();
+  engine->StepSeconds(0.2);
+  EXPECT_EQ(got.size(), 1u);
+  EXPECT_FALSE(DataLoader::IsCached("LevelPictures/moon.json"));
+  EXPECT_FALSE(DataLoader::IsCached("LevelPictures/sun.json"));
+
+  // Moon, sun, moon again before either came: the moon is delivered once and kept.
+  slot.Load("LevelPictures/moon.json", image_a, record);
+  slot.Load("LevelPictures/sun.json", image_a, record);
+  slot.Load("LevelPictures/moon.json", image_a, record);
+  engine->StepSeconds(0.2);
+  EXPECT_EQ(got, (std::vector<std::string>{"sun", "moon"}));
+  EXPECT_EQ(DataLoader::OwnerCount("LevelPictures/moon.json"), 1u);
+  EXPECT_FALSE(DataLoader::IsCached("LevelPictures/sun.json"));
+
+  // A slot that goes away with its load under way leaves nothing either.
+  {
+    SharedAssetSlot<DataAsset> gone;
+    gone.Load("LevelPictures/sun.json", image_b, record);
+  }
+  engine->StepSeconds(0.2);
+  EXPECT_EQ(got.size(), 2u);
+  EXPECT_FALSE(DataLoader::IsCached("LevelPictures/sun.json"));
 }
 
 }  // namespace

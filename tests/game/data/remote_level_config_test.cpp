@@ -1,5 +1,5 @@
-// The level data asset: the level document read through the asset catalogue
-// from the content folder and handed to the data cache.
+// The level data asset: the level document of the asset catalogue's content
+// folder, indexed and handed to the data cache.
 
 #include "game/data/remote_level_config.hpp"
 
@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using game::data::DataProvider;
 using game::data::RemoteLevelConfig;
-using game::levels::RemoteLevelDataObject;
+using game::levels::LevelDocument;
 using platform::assets::AssetCatalog;
 using platform::core::LogLevel;
 
@@ -43,43 +43,58 @@ TEST_F(GameRemoteLevelConfig, BringsTheDocumentIntoTheDataCache) {
   WriteDocument(kDocument);
   auto config = RemoteLevelConfig::Load();
   ASSERT_NE(config->ParsedLevels, nullptr);
-  const auto& languages = config->ParsedLevels->data.levels;
+  EXPECT_EQ(config->ParsedLevels->Name(), "levels/level_data.json");
+  const auto& languages = config->ParsedLevels->Languages();
   ASSERT_EQ(languages.size(), 1u);
   EXPECT_EQ(languages[0].locale, "EN");
   ASSERT_EQ(languages[0].levels.size(), 1u);
-  EXPECT_EQ(languages[0].levels[0].level->balance, 7);
-  EXPECT_EQ(languages[0].levels[0].level->stages.at(0).steps.at(0).answer, "A");
+  EXPECT_EQ(languages[0].levels[0].balance, 7);
+  auto level = config->ParsedLevels->ReadLevel(languages[0].levels[0]);
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->balance, 7);
+  EXPECT_EQ(level->stages.at(0).steps.at(0).answer, "A");
 
   // Loaded at once, without waiting for a frame.
   EXPECT_EQ(engine->FrameCount(), 0);
 
   DataProvider cache({config});
-  EXPECT_EQ(cache.GetData<RemoteLevelDataObject>(), config->ParsedLevels);
+  EXPECT_EQ(cache.GetData<LevelDocument>(), config->ParsedLevels);
   EXPECT_EQ(log->Count(LogLevel::Error), 0u);
 }
 
-TEST_F(GameRemoteLevelConfig, MissingOrMalformedDocumentHoldsNone) {
+TEST_F(GameRemoteLevelConfig, AMissingDocumentHoldsNone) {
+  auto config = RemoteLevelConfig::Load();
+  EXPECT_EQ(config->ParsedLevels, nullptr);
+  EXPECT_TRUE(log->Contains(LogLevel::Error,
+                            "Level data asset levels/level_data.json could not be loaded"));
+  // The cache then holds none, and the level list is built empty.
+  DataProvider cache({config});
+  EXPECT_EQ(cache.GetData<LevelDocument>(), nullptr);
+}
+
+TEST_F(GameRemoteLevelConfig, AMalformedDocumentReadsAsNoneAndSaysWhy) {
   struct Case {
     const char* name;
-    const char* text;  // null: no file
+    const char* text;
+    const char* reason;
   };
   const Case cases[] = {
-      {"no file", nullptr},
-      {"not JSON", "{\"data\": "},
-      {"not an object", "[1, 2]"},
-      {"a field of the wrong type", R"({"data": {"levels": [{"locale": 5}]}})"},
+      {"not JSON", "{\"data\": ", "parse error"},
+      {"not an object", "[1, 2]", "a level document must be an object"},
+      {"a field of the wrong type", R"({"data": {"levels": [{"locale": 5}]}})",
+       "\"locale\" must be a string"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     AssetCatalog run(content.Path());
-    if (c.text) WriteDocument(c.text);
+    WriteDocument(c.text);
     log->Clear();
     auto config = RemoteLevelConfig::Load();
-    EXPECT_EQ(config->ParsedLevels, nullptr);
-    EXPECT_TRUE(log->Contains(LogLevel::Error, "Level data asset levels/level_data.json"));
-    // The cache then holds none, and the level list is built empty.
-    DataProvider cache({config});
-    EXPECT_EQ(cache.GetData<RemoteLevelDataObject>(), nullptr);
+    ASSERT_NE(config->ParsedLevels, nullptr);
+    EXPECT_FALSE(config->ParsedLevels->Readable());
+    EXPECT_NE(config->ParsedLevels->Error().find(c.reason), std::string::npos)
+        << config->ParsedLevels->Error();
+    EXPECT_TRUE(config->ParsedLevels->Languages().empty());
   }
 }
 
@@ -87,13 +102,12 @@ TEST_F(GameRemoteLevelConfig, ShippedDocumentHoldsTheEnglishLevels) {
   AssetCatalog shipped(platform::assets::FindContentFolder());
   auto config = RemoteLevelConfig::Load();
   ASSERT_NE(config->ParsedLevels, nullptr);
-  const game::levels::RemoteLevelsLanguageDataObject* english = nullptr;
-  for (const auto& language : config->ParsedLevels->data.levels)
-    if (language.locale == "EN") english = &language;
+  const auto* english = config->ParsedLevels->FindLanguage("EN");
   ASSERT_NE(english, nullptr);
   ASSERT_FALSE(english->levels.empty());
-  for (const auto& entry : english->levels) EXPECT_NE(entry.level, nullptr);
-  EXPECT_EQ(english->levels.front().level->balance, 1);
+  for (const auto& entry : english->levels)
+    EXPECT_NE(config->ParsedLevels->ReadLevel(entry), nullptr);
+  EXPECT_EQ(english->levels.front().balance, 1);
 }
 
 }  // namespace

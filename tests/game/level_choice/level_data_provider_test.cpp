@@ -68,9 +68,9 @@ TEST_F(LevelChoice, BuildsTheListFromTheEnglishEntry) {
   Make(options);
   auto stored = world->data->GetData<game::levels::GameLevels>();
   ASSERT_TRUE(stored);
-  std::vector<int> ids;
-  for (const auto& level : stored->Levels) ids.push_back(level->LevelBalanceId);
-  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(stored->BalanceIds(), (std::vector<int>{1, 2, 3, 4}));
+  for (size_t i = 0; i < stored->Count(); ++i)
+    EXPECT_EQ(stored->At(i)->LevelBalanceId, static_cast<int>(i) + 1);
   EXPECT_TRUE(world->levels->HasLevels());
   EXPECT_TRUE(log->Contains(LogLevel::Warning, "A level entry of locale EN holds no level"));
   EXPECT_EQ(log->Count(LogLevel::Error), 0u);
@@ -98,7 +98,7 @@ TEST_F(LevelChoice, MissingEnglishLevelsAreLoggedAndLeaveAnEmptyList) {
               std::vector<std::string>{"Not found levels for locale EN!"});
     auto stored = world->data->GetData<game::levels::GameLevels>();
     ASSERT_TRUE(stored);
-    EXPECT_TRUE(stored->Levels.empty());
+    EXPECT_TRUE(stored->Empty());
     EXPECT_FALSE(world->levels->HasLevels());
     EXPECT_EQ(world->levels->GetLevelDataByID(1), nullptr);
   }

@@ -1,6 +1,7 @@
-// The game screen around the plain road of a level: a wrong answer and a loss, the input switch
-// at the win, a restart or a gone screen during a stage pause, the interstitial count, a missing
-// ads record, and the rare-level skip and settings buttons in the header.
+// The game screen around the plain road of a level: a wrong answer and a loss, the send waves
+// held under the lose popup, the input switch at the win, a restart or a gone screen during a
+// stage pause, the interstitial count, a missing ads record, and the rare-level skip and
+// settings buttons in the header.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "support/engine_fixture.hpp"
 #include "support/game_screen/screen_world.hpp"
+#include "support/screenshots.hpp"
 
 namespace screen_testing {
 namespace {
@@ -151,6 +153,77 @@ TEST_F(GameScreenFlow, LosingTheLastHealthOpensTheLosePopup) {
   }
   EXPECT_EQ(Health(*world), "0");
   EXPECT_TRUE(world->ui->IsScreenShown<game_screen::widgets::LosePopup>());
+}
+
+// Through the software renderer: frames in which the waves play differ, frames under the popup
+// are identical (the booster's hint waves, which have come by then, are held too), and once the
+// popup has gone the waves go on from the pose they were held in.
+TEST_F(GameScreenFlow, TheSendWavesWaitUnderThePopupAndGoOnWhenItHasGone) {
+  std::string error;
+  auto window = testing_support::OpenOffscreenWindow(&error);
+  ASSERT_NE(window, nullptr) << error;
+  ScreenWorldOptions options;
+  options.window = std::move(window);
+  options.levelIndex = 2;
+  auto world = std::make_unique<ScreenWorld>(*engine, std::move(options));
+  world->PlayFromLobby();
+  ASSERT_TRUE(world->WaitForScreen());
+  world->Seconds(0.3);
+  world->TapBlocker();
+  world->Seconds(0.7);
+  auto panel = world->screen->_inputPanel;
+  auto waves = panel->wavesAnimator;
+  auto ring = platform::ui::RectOf(waves->Owner()->Find("Ring1"));
+  auto phase = [&] { return waves->CurrentStateInfo().normalized_time; };
+  auto save = [](const platform::render::Screenshot& shot, const std::string& name) {
+    testing_support::SaveScreenshot(shot, "game_screen_waves", name);
+  };
+
+  // A full field: the waves play, and the frames show them moving.
+  world->TypeWord("WILL");
+  world->Seconds(0.4);
+  ASSERT_TRUE(waves->Owner()->ActiveInHierarchy());
+  EXPECT_FALSE(panel->Covered());
+  auto playing = world->Shot();
+  world->Seconds(0.25);
+  auto later = world->Shot();
+  save(playing, "1_playing");
+  save(later, "2_playing_later");
+  EXPECT_NE(playing.Rgba(), later.Rgba()) << "the waves move while they are seen";
+
+  // The last heart lost: the popup comes up over the screen, and the waves wait.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    world->TapSend();
+    world->Seconds(0.9);
+  }
+  ASSERT_TRUE(world->ui->IsScreenShown<game_screen::widgets::LosePopup>());
+  EXPECT_TRUE(panel->Covered());
+  EXPECT_TRUE(waves->Owner()->ActiveInHierarchy()) << "held, not stopped";
+  float held = phase();
+  float scale = ring->LocalScale().x;
+  auto under = world->Shot();
+  world->Seconds(1.5);
+  auto underLater = world->Shot();
+  save(under, "3_under_the_popup");
+  EXPECT_FLOAT_EQ(phase(), held);
+  EXPECT_FLOAT_EQ(ring->LocalScale().x, scale);
+  EXPECT_EQ(under.Rgba(), underLater.Rgba()) << "nothing moves under the popup";
+
+  // The popup gone: the waves go on from where they waited, at their own pace.
+  auto hide = world->ui->HideScreenTypeAsync(typeid(game_screen::widgets::LosePopup), false);
+  ASSERT_TRUE(engine->StepUntil([&] { return hide.IsCompleted(); }, 60));
+  world->Step();
+  EXPECT_FALSE(panel->Covered());
+  float resumed = phase();
+  EXPECT_GE(resumed, held);
+  EXPECT_LT(resumed - held, 0.1f);
+  world->Seconds(0.6);
+  EXPECT_NEAR(phase() - resumed, 0.6f / 1.2f, 0.05f);
+  auto again = world->Shot();
+  world->Seconds(0.25);
+  auto againLater = world->Shot();
+  save(again, "4_after_the_popup");
+  EXPECT_NE(again.Rgba(), againLater.Rgba()) << "the waves move again";
 }
 
 TEST_F(GameScreenFlow, InputGoesOffWithTheWinSoNoBoosterOrSendReachesTheFinishedLevel) {

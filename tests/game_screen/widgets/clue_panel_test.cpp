@@ -262,7 +262,9 @@ TEST_F(CluePanel, AStageWithoutItsOwnTextShowsAnEmptyCardWithoutPicture) {
 
 TEST_F(CluePanel, APictureThatArrivesAfterTheCardWasFilledAgainIsDropped) {
   auto card = panel->firstClueView;
-  // One picture is in the cache already and arrives at once; the other takes frames.
+  // One picture is in the cache already, since the other step card shows it too, and arrives
+  // at once; the other takes frames.
+  panel->secondClueView->ReconstructView("", "", "", "", "", "riddle_piano", "");
   card->ReconstructView("", "", "", "", "", "riddle_piano", "");
   engine->StepUntil([&] { return card->pictureVisible->GetSprite() != nullptr; }, 10);
   auto piano = card->pictureVisible->GetSprite();
@@ -279,6 +281,45 @@ TEST_F(CluePanel, APictureThatArrivesAfterTheCardWasFilledAgainIsDropped) {
   engine->StepSeconds(0.2);
   EXPECT_EQ(card->pictureVisible->GetSprite(), nullptr);
   EXPECT_FALSE(card->pictureVisible->Owner()->Parent()->ActiveSelf());
+}
+
+TEST_F(CluePanel, ACardGivesUpItsPicturesWhenItsClueChangesAndASharedPictureStays) {
+  auto first = panel->firstClueView;
+  auto second = panel->secondClueView;
+  auto loaded = [](const std::shared_ptr<ClueView>& card) {
+    return card->pictureVisible->GetSprite() != nullptr;
+  };
+  first->ReconstructView("", "", "", "", "", "riddle_egg", "riddle_egg_shadow");
+  second->ReconstructView("", "", "", "", "", "riddle_egg", "");
+  ASSERT_TRUE(engine->StepUntil([&] { return loaded(first) && loaded(second); }, 20));
+  EXPECT_EQ(SpriteLoader::OwnerCount("LevelPictures/riddle_egg.png"), 2u);
+  std::weak_ptr<platform::ui::Sprite> shadow = first->pictureHidden->GetSprite();
+  ASSERT_FALSE(shadow.expired());
+
+  // The next clue on the first card: its old pictures go, but the egg stays for the second.
+  first->ReconstructView("", "", "", "", "", "riddle_clock", "");
+  ASSERT_TRUE(engine->StepUntil([&] { return loaded(first); }, 20));
+  EXPECT_FALSE(SpriteLoader::IsCached("LevelPictures/riddle_egg_shadow.png"));
+  EXPECT_TRUE(shadow.expired()) << "nothing holds the hidden picture any more";
+  EXPECT_TRUE(SpriteLoader::IsCached("LevelPictures/riddle_egg.png"));
+  EXPECT_EQ(SpriteLoader::OwnerCount("LevelPictures/riddle_egg.png"), 1u);
+  EXPECT_NE(second->pictureVisible->GetSprite(), nullptr);
+
+  // A clue without pictures lets the egg go as well.
+  second->ReconstructView("", "", "", "", "", "", "");
+  EXPECT_FALSE(SpriteLoader::IsCached("LevelPictures/riddle_egg.png"));
+
+  // A picture still loading when the card was filled again is not kept either.
+  first->ReconstructView("", "", "", "", "", "riddle_stamp", "");
+  first->ReconstructView("", "", "", "", "", "riddle_piano", "");
+  ASSERT_TRUE(engine->StepUntil([&] { return loaded(first); }, 20));
+  engine->StepSeconds(0.2);
+  EXPECT_FALSE(SpriteLoader::IsCached("LevelPictures/riddle_stamp.png"));
+  EXPECT_FALSE(SpriteLoader::IsCached("LevelPictures/riddle_clock.png"));
+
+  // A card that goes away gives up what it showed.
+  platform::core::GameObject::Destroy(first->Owner());
+  EXPECT_FALSE(SpriteLoader::IsCached("LevelPictures/riddle_piano.png"));
 }
 
 TEST_F(CluePanel, ACardMovedAgainDuringItsSlideEndsWhereTheLastMovePutsIt) {
