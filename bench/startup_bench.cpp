@@ -524,91 +524,92 @@ void BM_IdleScreen(benchmark::State& state) {
   RunFor(*game, 5);
   state.SetLabel("lose popup");
   MeasureIdle(state, *game);
+}
 
-  enum IdleScreen { kSplash, kTutorial, kLevel, kFullAnswerField, kLosePopup };
+enum IdleScreen { kIdleSplash, kIdleTutorial, kIdleLevel, kIdleFullAnswerField, kIdleLosePopup };
 
-  // Opens the screen; false when it could not be reached.
-  bool OpenIdleScreen(app::Game & game, int screen) {
-    auto& engine = game.Engine();
-    if (screen == kSplash) {
-      engine.StepSeconds(1);
-      return WaitingForSplash(game);
-    }
-    if (!engine.StepUntil([&] { return GameScreenInteractive(game); }, 3000)) return false;
-    testing_support::GamePlayer player(game);
-    if (screen != kTutorial) {
-      game.Console()->Run("Next level");
-      if (!engine.StepUntil([&] { return GameScreenInteractive(game); }, 600)) return false;
-      engine.StepSeconds(3);
-    }
-    // The level's first answer has four letters: four typed fill the field, and
-    // the send button's waves play.
-    if (screen == kFullAnswerField || screen == kLosePopup) {
-      for (int i = 0; i < 4; ++i) {
-        player.Tap(player.Key('Q')->Owner());
-        engine.StepSeconds(0.2);
-      }
-    }
-    // The wrong answer sent again and again, to the last heart: the attempt
-    // stays in the field, so the waves go on under the popup.
-    if (screen == kLosePopup) {
-      for (int attempt = 0; attempt < 10 && !player.ShownScreen<game_screen::widgets::LosePopup>();
-           ++attempt) {
-        if (!engine.StepUntil([&] { return player.InputOn(); }, 600)) return false;
-        player.Tap(player.SendButton());
-        engine.StepSeconds(2);
-      }
-      if (!player.ShownScreen<game_screen::widgets::LosePopup>()) return false;
-    }
-    // Fades, slides and arrivals have played out.
-    engine.StepSeconds(screen == kTutorial ? 10 : 5);
-    return true;
+// Opens the screen; false when it could not be reached.
+bool OpenIdleScreen(app::Game& game, int screen) {
+  auto& engine = game.Engine();
+  if (screen == kIdleSplash) {
+    engine.StepSeconds(1);
+    return WaitingForSplash(game);
   }
-
-  void BM_IdleScreenDrawnFrames(benchmark::State & state) {
-    platform::core::Log::SetConsoleEnabled(false);
-    int screen = static_cast<int>(state.range(0));
-    testing_support::TempDir folder("morvassel-bench");
-    auto game = app::BuildGame(
-        Options(app::Display::SoftwareWindow, folder.Path(), true, screen == kSplash));
-    if (!game || !OpenIdleScreen(*game, screen)) {
-      state.SkipWithError("the screen could not be opened");
-      return;
-    }
-    double cpu = 0;
-    double seconds = 0;
-    double drawn = 0;
-    for (auto _ : state) {
-      double cpu_start = CpuSeconds();
-      // Two seconds of game time; the splash's whole stay is shorter than a
-      // few of these.
-      for (int frame = 0; frame < 120; ++frame) {
-        auto version = platform::ui::VisualVersion();
-        game->Engine().StepFrame();
-        if (platform::ui::VisualVersion() != version) ++drawn;
-      }
-      seconds += 2;
-      cpu += CpuSeconds() - cpu_start;
-    }
-    state.counters["drawn_frames_per_second"] = drawn / seconds;
-    state.counters["cpu_percent_of_a_core_at_60_fps"] = 100 * cpu / seconds;
+  if (!engine.StepUntil([&] { return GameScreenInteractive(game); }, 3000)) return false;
+  testing_support::GamePlayer player(game);
+  if (screen != kIdleTutorial) {
+    game.Console()->Run("Next level");
+    if (!engine.StepUntil([&] { return GameScreenInteractive(game); }, 600)) return false;
+    engine.StepSeconds(3);
   }
+  // The level's first answer has four letters: four typed fill the field, and
+  // the send button's waves play.
+  if (screen == kIdleFullAnswerField || screen == kIdleLosePopup) {
+    for (int i = 0; i < 4; ++i) {
+      player.Tap(player.Key('Q')->Owner());
+      engine.StepSeconds(0.2);
+    }
+  }
+  // The wrong answer sent again and again, to the last heart: the attempt
+  // stays in the field, so the waves go on under the popup.
+  if (screen == kIdleLosePopup) {
+    for (int attempt = 0; attempt < 10 && !player.ShownScreen<game_screen::widgets::LosePopup>();
+         ++attempt) {
+      if (!engine.StepUntil([&] { return player.InputOn(); }, 600)) return false;
+      player.Tap(player.SendButton());
+      engine.StepSeconds(2);
+    }
+    if (!player.ShownScreen<game_screen::widgets::LosePopup>()) return false;
+  }
+  // Fades, slides and arrivals have played out.
+  engine.StepSeconds(screen == kIdleTutorial ? 10 : 5);
+  return true;
+}
 
-  BENCHMARK(BM_LaunchToGameScreenHeadless)->Unit(benchmark::kMillisecond)->Iterations(10);
-  BENCHMARK(BM_LaunchToGameScreenSoftwareRenderer)->Unit(benchmark::kMillisecond)->Iterations(10);
-  BENCHMARK(BM_LaunchToGameScreenWithAuthoredSplash)->Unit(benchmark::kMillisecond)->Iterations(2);
-  // The argument is the number of levels in the content.
-  BENCHMARK(BM_LaunchWithLevels)->Arg(33)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
-  // The argument is the level on the screen: the tutorial (1) or the next (2).
-  // The argument is the screen (IdleScreen).
-  BENCHMARK(BM_IdleScreenDrawnFrames)
-      ->DenseRange(kSplash, kLosePopup)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(1);
-  BENCHMARK(BM_IdleGameScreen)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
-  // The argument is the screen: the splash (0), the lobby (1), the settings popup (2), the lose
-  // popup (3).
-  BENCHMARK(BM_IdleScreen)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
-  BENCHMARK(BM_KeyPressInTheRealWindow)->Unit(benchmark::kMillisecond)->Iterations(50);
+void BM_IdleScreenDrawnFrames(benchmark::State& state) {
+  platform::core::Log::SetConsoleEnabled(false);
+  int screen = static_cast<int>(state.range(0));
+  testing_support::TempDir folder("morvassel-bench");
+  auto game = app::BuildGame(
+      Options(app::Display::SoftwareWindow, folder.Path(), true, screen == kIdleSplash));
+  if (!game || !OpenIdleScreen(*game, screen)) {
+    state.SkipWithError("the screen could not be opened");
+    return;
+  }
+  double cpu = 0;
+  double seconds = 0;
+  double drawn = 0;
+  for (auto _ : state) {
+    double cpu_start = CpuSeconds();
+    // Two seconds of game time; the splash's whole stay is shorter than a
+    // few of these.
+    for (int frame = 0; frame < 120; ++frame) {
+      auto version = platform::ui::VisualVersion();
+      game->Engine().StepFrame();
+      if (platform::ui::VisualVersion() != version) ++drawn;
+    }
+    seconds += 2;
+    cpu += CpuSeconds() - cpu_start;
+  }
+  state.counters["drawn_frames_per_second"] = drawn / seconds;
+  state.counters["cpu_percent_of_a_core_at_60_fps"] = 100 * cpu / seconds;
+}
+
+BENCHMARK(BM_LaunchToGameScreenHeadless)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LaunchToGameScreenSoftwareRenderer)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LaunchToGameScreenWithAuthoredSplash)->Unit(benchmark::kMillisecond)->Iterations(2);
+// The argument is the number of levels in the content.
+BENCHMARK(BM_LaunchWithLevels)->Arg(33)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The argument is the screen (IdleScreen).
+BENCHMARK(BM_IdleScreenDrawnFrames)
+    ->DenseRange(kIdleSplash, kIdleLosePopup)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+// The argument is the level on the screen: the tutorial (1) or the next (2).
+BENCHMARK(BM_IdleGameScreen)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The argument is the screen: the splash (0), the lobby (1), the settings popup (2), the lose
+// popup (3).
+BENCHMARK(BM_IdleScreen)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_KeyPressInTheRealWindow)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace

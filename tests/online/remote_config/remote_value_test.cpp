@@ -159,14 +159,14 @@ TEST(RemoteValue, AValueOfTheWrongKindYieldsTheDefaultWithAnError) {
     const char* kind;
   };
   const Case cases[] = {
-      {"text as int", RemoteInt("word", 7).Value(), 7, "int"},
-      {"object as int", RemoteInt("obj", -3).Value(), -3, "int"},
-      {"beyond an int", RemoteInt("huge", 7).Value(), 7, "int"},
+      {"text as int", double(RemoteInt("word", 7).Value()), 7, "int"},
+      {"object as int", double(RemoteInt("obj", -3).Value()), -3, "int"},
+      {"beyond an int", double(RemoteInt("huge", 7).Value()), 7, "int"},
       {"text as long", double(RemoteLong("word", 1LL << 40).Value()), double(1LL << 40), "long"},
-      {"list as float", RemoteFloat("list", 2.5f).Value(), 2.5, "float"},
-      {"beyond a float", RemoteFloat("huge", 2.5f).Value(), 2.5, "float"},
-      {"number as bool", RemoteBool("number", true).Value(), 1, "bool"},
-      {"text as bool", RemoteBool("word", true).Value(), 1, "bool"},
+      {"list as float", double(RemoteFloat("list", 2.5f).Value()), 2.5, "float"},
+      {"beyond a float", double(RemoteFloat("huge", 2.5f).Value()), 2.5, "float"},
+      {"number as bool", double(RemoteBool("number", true).Value()), 1, "bool"},
+      {"text as bool", double(RemoteBool("word", true).Value()), 1, "bool"},
   };
   auto errors = log->Messages(LogLevel::Error);
   ASSERT_EQ(errors.size(), std::size(cases));
