@@ -2,13 +2,16 @@
 // the composition root and the software renderer on the manual clock: the
 // test-ad card over the lose popup's extra life and over the booster's video
 // badge, its countdown, its close button once the ad's length has run, and
-// the reward that closing it brings, in the light and the dark look.
+// the reward that closing it brings, in the light and the dark look, and the
+// game screen as the player finds it again, its clue card in its band.
 // Screenshots go to screenshots/test_ad/.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/launch_fixture.hpp"
 #include "foundation/input/i_ui_input_switch.hpp"
@@ -20,6 +23,8 @@
 #include "game_screen/widgets/popups.hpp"
 #include "platform/console/debug_console.hpp"
 #include "platform/sdk/mediation_sdk.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/screen.hpp"
 #include "shell/test_ad/test_ad_card.hpp"
 #include "support/app/game_player.hpp"
 #include "support/screenshots.hpp"
@@ -102,6 +107,37 @@ class TestAdCardOnScreen : public LaunchTest {
     EXPECT_EQ(Card()->CountdownText(), "2");
     EXPECT_TRUE(Card()->IsShown());
   }
+  // Steps until the clue panel's cards have held still for half a second, their slides over.
+  bool StepUntilTheCluesAreStill() {
+    auto setter = Player().GameScreen()->_cluesInfoSetter;
+    std::vector<float> last;
+    int still = 0;
+    return StepUntil(
+        [&] {
+          std::vector<float> now;
+          for (const auto& card :
+               {setter->initClueView, setter->firstClueView, setter->secondClueView})
+            now.push_back(platform::ui::RectOf(card->Owner())->Position().x);
+          still = now == last ? still + 1 : 0;
+          last = std::move(now);
+          return still >= 30;
+        },
+        600);
+  }
+  // The card on show fills the clue band between its margins: its face just inside both margins
+  // on a row of its lower padding, the screen's background in the margins.
+  void ExpectClueCardInItsBand(const platform::render::Screenshot& shot, Pixel background,
+                               Pixel card) {
+    auto setter = Player().GameScreen()->_cluesInfoSetter;
+    auto band = platform::ui::RectOf(setter->Owner())->GetWorldCorners();
+    auto face = platform::ui::RectOf(setter->CurrentClueView()->Owner())->GetWorldCorners();
+    int left = static_cast<int>(band[0].x), right = static_cast<int>(band[2].x);
+    int row = platform::ui::Screen::Height() - 1 - static_cast<int>(face[0].y + 16);
+    EXPECT_TRUE(Near(shot.At(left + 30, row), card)) << "the card's left part";
+    EXPECT_TRUE(Near(shot.At(right - 30, row), card)) << "the card's right part";
+    EXPECT_TRUE(Near(shot.At(left + 8, row), background)) << "the band's left margin";
+    EXPECT_TRUE(Near(shot.At(right - 8, row), background)) << "the band's right margin";
+  }
   // Once the length has run: the close button, in the accent colour.
   void CheckCloseButton(const std::string& look, Pixel accent) {
     ASSERT_TRUE(StepUntil([&] { return Card()->CloseButton()->ActiveInHierarchy(); }, 200));
@@ -156,10 +192,11 @@ TEST_F(TestAdCardOnScreen, TheLosePopupsExtraLifePlaysATestAdThatThePlayerCloses
   ASSERT_TRUE(StepUntil(
       [&] { return Player().ShownScreen<game_screen::widgets::LosePopup>() == nullptr; }, 300));
   EXPECT_GT(progress->CurrentPlayerHealth(), 0);
-  game->Engine().StepSeconds(1);
+  ASSERT_TRUE(StepUntilTheCluesAreStill());
   auto after = Shot("light_after_close");
   auto [kx, ky] = CentreOf(Player().Key('Q')->Owner());
   EXPECT_TRUE(Near(after.At(kx, ky + 25), kLightCard)) << "the game screen is back";
+  ExpectClueCardInItsBand(after, kLightBackground, kLightCard);
 }
 
 TEST_F(TestAdCardOnScreen, TheBoostersVideoBadgePlaysATestAdInTheDarkLook) {

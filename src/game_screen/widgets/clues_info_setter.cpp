@@ -121,6 +121,7 @@ platform::task::Task<void> CluesInfoSetter::LayOut(std::shared_ptr<CluesInfoSett
       leftX = leftRect->Position().x;
   }
   self->clueSlideOffsetX = 2 * (self->clueVisiblePositionX - leftX);
+  self->laid_out_ = true;
   for (const auto& card : {self->initClueView, self->firstClueView, self->secondClueView}) {
     auto rect = RectOfCard(card);
     if (!rect) continue;
@@ -149,7 +150,7 @@ void CluesInfoSetter::PlaceX(const std::shared_ptr<ClueView>& clueView, float x)
 }
 
 void CluesInfoSetter::AppearClueView(const std::shared_ptr<ClueView>& clueView, bool immediate) {
-  if (!clueView || !clueView->IsAlive()) return;
+  if (!clueView || !clueView->IsAlive() || !laid_out_) return;
   StopSlide(clueView);
   if (immediate) {
     SetCardShown(clueView, true);
@@ -173,7 +174,7 @@ void CluesInfoSetter::AppearClueView(const std::shared_ptr<ClueView>& clueView, 
 
 void CluesInfoSetter::DisappearClueView(const std::shared_ptr<ClueView>& clueView, bool complete,
                                         bool immediate) {
-  if (!clueView || !clueView->IsAlive()) return;
+  if (!clueView || !clueView->IsAlive() || !laid_out_) return;
   StopSlide(clueView);
   if (immediate) {
     PlaceX(clueView, clueVisiblePositionX + clueSlideOffsetX);

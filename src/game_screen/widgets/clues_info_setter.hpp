@@ -59,6 +59,10 @@ class CluesInfoSetter : public platform::core::Component, public platform::di::I
 
   void ShowInitClue(bool immediate);
   void ShowClue();
+  // Before the layout, a frame after the panel is enabled, the moves leave the cards where the
+  // template put them (a level start in that frame only fills the introduction card): the layout
+  // reads the position of a card on show from the introduction card, and a card moved to the
+  // still unknown position would misplace every card for the rest of the run.
   void AppearClueView(const std::shared_ptr<ClueView>& clueView, bool immediate);
   void DisappearClueView(const std::shared_ptr<ClueView>& clueView, bool complete, bool immediate);
   platform::task::Task<void> SendEventInitClueShowed();
@@ -87,6 +91,7 @@ class CluesInfoSetter : public platform::core::Component, public platform::di::I
   bool useFirstClueVisual = true;
   float clueVisiblePositionX = 0;
   float clueSlideOffsetX = 0;
+  bool laid_out_ = false;
   std::map<const ClueView*, platform::tween::SequencePtr> _slides;
 };
 

@@ -1,7 +1,8 @@
-// The clue panel on the manual clock: the cards' slides, the alternating step cards, their
-// headers and texts from the level, their pictures, the solved highlight, the introduction
-// event a frame later, the win screen's card, and level content that is short of stage texts
-// or names pictures outside their folder.
+// The clue panel on the manual clock: the cards' slides, level events that come before the
+// panel has laid its cards out, the alternating step cards, their headers and texts from the
+// level, their pictures, the solved highlight, the introduction event a frame later, the win
+// screen's card, and level content that is short of stage texts or names pictures outside their
+// folder.
 
 #include <gtest/gtest.h>
 
@@ -349,6 +350,53 @@ TEST_F(CluePanel, PictureNamesThatLeaveThePicturesFolderAreRefused) {
     EXPECT_FALSE(SpriteLoader::IsCached(ClueView::GetPictureKey(name)));
     EXPECT_EQ(log->Count(platform::core::LogLevel::Warning), 2u);
   }
+}
+
+// The panel made and enabled, and the level's events of its first frame before it has laid its
+// cards out: a level start alone, or with its first stage (the parameter).
+class CluePanelFirstFrame : public WidgetWorld, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    level->SetLevel(QuoteLevel());
+    Start();
+    panel = MakeWith<CluesInfoSetter>(game_screen::widgets::kCluePanelTemplateGuid);
+  }
+  static float X(const std::shared_ptr<ClueView>& card) {
+    return platform::ui::RectOf(card->Owner())->Position().x;
+  }
+  std::shared_ptr<CluesInfoSetter> panel;
+};
+
+INSTANTIATE_TEST_SUITE_P(Events, CluePanelFirstFrame, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "LevelStartAndFirstStage" : "LevelStart";
+                         });
+
+TEST_P(CluePanelFirstFrame, LeaveTheCardsWhereTheLayoutExpectsThem) {
+  const float visible = 540, offset = 1080;
+  level->FireLevelStart();
+  if (GetParam()) level->FireStartStage();
+  engine->StepFrame();
+  EXPECT_FLOAT_EQ(panel->ClueVisiblePositionX(), visible);
+  EXPECT_FLOAT_EQ(panel->ClueSlideOffsetX(), offset);
+  auto intro = panel->initClueView;
+  EXPECT_EQ(panel->CurrentClueView(), intro);
+  EXPECT_TRUE(intro->Owner()->ActiveSelf());
+  EXPECT_FLOAT_EQ(X(intro), visible);
+  EXPECT_EQ(intro->headerLeft->Text(), "Guess the quote");
+  for (const auto& card : {panel->firstClueView, panel->secondClueView}) {
+    EXPECT_FALSE(card->Owner()->ActiveSelf());
+    EXPECT_FLOAT_EQ(X(card), visible + offset);
+  }
+
+  // The cards slide as ever: the step card in, the introduction card out to the left.
+  level->FireStartStage();
+  engine->StepSeconds(1);
+  EXPECT_EQ(panel->CurrentClueView(), panel->firstClueView);
+  EXPECT_TRUE(panel->firstClueView->Owner()->ActiveSelf());
+  EXPECT_FLOAT_EQ(X(panel->firstClueView), visible);
+  EXPECT_FALSE(intro->Owner()->ActiveSelf());
+  EXPECT_FLOAT_EQ(X(intro), visible - offset);
 }
 
 class WinCard : public WidgetWorld {
