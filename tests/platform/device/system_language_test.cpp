@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/device/system_language.hpp"
+#include "support/scoped_environment.hpp"
 
 namespace {
 
@@ -56,29 +57,7 @@ TEST(DeviceSystemLanguage, TheFirstLocaleThatNamesALanguageWinsElseUnknown) {
   EXPECT_EQ(LanguageNameOfLocales({}), "Unknown");
 }
 
-// Sets environment variables for one test and puts them back after it.
-class ScopedEnvironment {
- public:
-  void Set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnvironment() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second)
-        setenv(it->first.c_str(), it->second->c_str(), 1);
-      else
-        unsetenv(it->first.c_str());
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using testing_support::ScopedEnvironment;
 
 TEST(DeviceSystemLanguage, TheSystemsLanguageComesFromTheLocaleSettings) {
   struct Case {
