@@ -11,7 +11,7 @@
 #include <string>
 
 #include "game_screen/keyboard/keyboard_template.hpp"
-#include "support/game_screen/widget_world.hpp"
+#include "support/game_screen/keyboard_world.hpp"
 
 namespace game_screen_testing {
 namespace {
@@ -20,49 +20,6 @@ using game::signals::GameplaySignals;
 using game_screen::keyboard::Keyboard;
 using game_screen::keyboard::KeyboardButtonState;
 using game_screen::keyboard::KeyboardCharButton;
-
-class KeyboardWorld : public WidgetWorld {
- protected:
-  explicit KeyboardWorld(bool render = false) : WidgetWorld(render) {
-    game_screen::keyboard::RegisterKeyboardTemplate(catalog, sprites);
-  }
-  void MakeKeyboard() {
-    keyboard = MakeWith<Keyboard>(game_screen::keyboard::kKeyboardTemplateGuid);
-    subscriptions.push_back(bus->Subscribe<GameplaySignals::KeyboardCharButtonPressed>(
-        [this](const GameplaySignals::KeyboardCharButtonPressed& s) { typed += s.Character; }));
-    subscriptions.push_back(bus->Subscribe<GameplaySignals::AttemptValidationRequested>(
-        std::function<void()>([this] { commands += "send "; })));
-    subscriptions.push_back(bus->Subscribe<GameplaySignals::RevertCommand>(
-        std::function<void()>([this] { commands += "revert "; })));
-    subscriptions.push_back(bus->Subscribe<GameplaySignals::KeyboardBackspaceButtonPressed>(
-        std::function<void()>([this] { commands += "backspace "; })));
-    Step();
-  }
-  ~KeyboardWorld() override {
-    for (auto& s : subscriptions) s->Dispose();
-  }
-  std::shared_ptr<KeyboardCharButton> Key(char letter) const {
-    for (const auto& key : keyboard->keyboardButtons)
-      if (key->Character() == letter) return key;
-    return nullptr;
-  }
-  platform::core::Vector2 At(const std::shared_ptr<platform::core::Component>& c) const {
-    return CentreOf(c->Owner());
-  }
-  void Press(char letter) {
-    auto p = At(Key(letter));
-    Pointer(p.x, p.y, true);
-  }
-  void MoveTo(char letter, bool down = true) {
-    auto p = At(Key(letter));
-    Pointer(p.x, p.y, down);
-  }
-  bool Bubble(char letter) const { return Key(letter)->zoomedBackgroundObject->ActiveSelf(); }
-
-  std::shared_ptr<Keyboard> keyboard;
-  std::string typed, commands;
-  std::vector<platform::core::DisposablePtr> subscriptions;
-};
 
 class KeyboardKeys : public KeyboardWorld {
  protected:

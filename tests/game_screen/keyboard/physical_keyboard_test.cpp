@@ -13,7 +13,7 @@
 #include "game_screen/keyboard/keyboard.hpp"
 #include "game_screen/keyboard/keyboard_template.hpp"
 #include "game_screen/keyboard/physical_keyboard.hpp"
-#include "support/game_screen/widget_world.hpp"
+#include "support/game_screen/keyboard_world.hpp"
 
 namespace game_screen_testing {
 namespace {
@@ -31,24 +31,11 @@ KeyEvent Up(std::string key) {
   return {std::move(key), false, 0};
 }
 
-class PhysicalKeys : public WidgetWorld {
+class PhysicalKeys : public KeyboardWorld {
  protected:
   PhysicalKeys() {
-    game_screen::keyboard::RegisterKeyboardTemplate(catalog, sprites);
     Start();
-    keyboard = MakeWith<Keyboard>(game_screen::keyboard::kKeyboardTemplateGuid);
-    subscriptions.push_back(bus->Subscribe<GameplaySignals::KeyboardCharButtonPressed>(
-        [this](const GameplaySignals::KeyboardCharButtonPressed& s) { typed += s.Character; }));
-    subscriptions.push_back(bus->Subscribe<GameplaySignals::AttemptValidationRequested>(
-        std::function<void()>([this] { commands += "send "; })));
-    subscriptions.push_back(bus->Subscribe<GameplaySignals::RevertCommand>(
-        std::function<void()>([this] { commands += "revert "; })));
-    subscriptions.push_back(bus->Subscribe<GameplaySignals::KeyboardBackspaceButtonPressed>(
-        std::function<void()>([this] { commands += "backspace "; })));
-    Step();
-  }
-  ~PhysicalKeys() override {
-    for (auto& s : subscriptions) s->Dispose();
+    MakeKeyboard();
   }
   // The events as one frame's keys, then that frame.
   void Keys(std::vector<KeyEvent> events) {
@@ -59,12 +46,6 @@ class PhysicalKeys : public WidgetWorld {
   void Type(const std::string& key, unsigned modifiers = 0) {
     Keys({Down(key, modifiers), Up(key)});
   }
-  std::shared_ptr<KeyboardCharButton> Key(char letter) const {
-    for (const auto& key : keyboard->keyboardButtons)
-      if (key->Character() == letter) return key;
-    return nullptr;
-  }
-  bool Bubble(char letter) const { return Key(letter)->zoomedBackgroundObject->ActiveSelf(); }
   // A button over the whole screen, above the keyboard, as a popup's would be; it counts its
   // clicks.
   std::shared_ptr<GameObject> Cover() {
@@ -76,10 +57,7 @@ class PhysicalKeys : public WidgetWorld {
     return cover;
   }
 
-  std::shared_ptr<Keyboard> keyboard;
-  std::string typed, commands;
   int coverClicks = 0;
-  std::vector<platform::core::DisposablePtr> subscriptions;
 };
 
 TEST_F(PhysicalKeys, LettersOfEitherCaseTypeTheirKeysInTheOrderTyped) {
