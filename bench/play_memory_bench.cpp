@@ -17,6 +17,7 @@
 #include "app/game.hpp"
 #include "game/progress/level_progress_service.hpp"
 #include "platform/core/log.hpp"
+#include "process_status.hpp"
 #include "shell/popups/rare_level_popup.hpp"
 #include "shell/popups/rate_us_popup.hpp"
 #include "shell/screens/win_screen.hpp"
@@ -26,14 +27,7 @@
 
 namespace {
 
-// Kibibytes of a line of /proc/self/status ("VmHWM:   123456 kB").
-double StatusKib(const std::string& field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1));
-  return 0;
-}
+using bench_support::StatusKib;
 
 // The tutorial level, every answer typed on its lit key and sent, to the win
 // screen.

@@ -66,6 +66,7 @@
 #include "platform/core/log.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/redraw.hpp"
+#include "process_status.hpp"
 #include "shell/screens/lobby_screen.hpp"
 #include "shell/screens/settings_screen.hpp"
 #include "shell/startup/states/startup_states.hpp"
@@ -173,14 +174,7 @@ void BM_LaunchToGameScreenWithAuthoredSplash(benchmark::State& state) {
   Launch(state, app::Display::SoftwareWindow, true);
 }
 
-// Kibibytes of a line of /proc/self/status ("VmRSS:   123456 kB").
-double StatusKib(const std::string& field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1));
-  return 0;
-}
+using bench_support::StatusKib;
 
 // A copy of the shipped content folder whose level document holds `count`
 // levels: the shipped English levels first, then repeats of them under ids
