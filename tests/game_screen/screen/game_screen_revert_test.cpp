@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "support/engine_fixture.hpp"
 #include "support/game_screen/screen_world.hpp"
