@@ -216,6 +216,10 @@ void GameScreenKeyboardInput::SubscribeAnswerField() {
 void GameScreenKeyboardInput::ShowLevelField() {
   const auto& current = _levelProgressService->LevelField().CurrentFieldValue;
   ShowFieldText(StartTag() + AsciiUpper(current) + EndTag());
+  // Only now does the field hold the text a revert restored, so only now can it take the
+  // caret that the revert moved within that text.
+  if (auto caret = std::exchange(caret_after_revert_, std::nullopt); caret && Live(_inputField))
+    _inputField->SetStringPosition(*caret);
   SetCounter(current.size());
   if (Live(_inputPanel)) _inputPanel->UpdateCustomCaretPosition();
   TryAnimateButtonSend(static_cast<int>(current.size()));
@@ -223,8 +227,15 @@ void GameScreenKeyboardInput::ShowLevelField() {
 
 void GameScreenKeyboardInput::MoveCaret(int by) {
   if (!Live(_inputField)) return;
-  _inputField->SetStringPosition(_inputField->StringPosition() + by);
-  _inputField->SetStringPosition(GetFixedCaretPosition());
+  // A revert moves the caret before the restored text is shown: the level field holds that text
+  // already, the input field still the one before it, and the input field keeps its caret within
+  // what it shows. So the caret is clamped here against the restored text and kept for the show
+  // that follows; the input field holds it as well as the shorter text allows until then.
+  int length = static_cast<int>(_levelProgressService->LevelField().CurrentFieldValue.size());
+  int position = std::max(_inputField->StringPosition() + by, 0);
+  int caret = position > length ? length : position;
+  _inputField->SetStringPosition(caret);
+  caret_after_revert_ = caret;
   if (Live(_inputPanel)) _inputPanel->UpdateCustomCaretPosition();
 }
 

@@ -235,6 +235,8 @@ class GameScreenKeyboardInput final : public foundation::ui_core::UIScreen,
   int _limitChars = 0;
   std::string _sampleWord;
   std::optional<platform::core::Vector2> inputTextAnchorPos;
+  // Where a revert put the caret in the text it restored, until the field shows that text.
+  std::optional<int> caret_after_revert_;
   int numberOfCluesAfterLastInter = 0;
   // Counts the levels started while the screen lives; a run of the flow that began under an
   // older count leaves its remaining steps undone.

@@ -103,18 +103,6 @@ TEST_F(GameScreenFlow, TheNextKeyStripsTheMarksAndEditsTheAttemptAtItsCaret) {
   EXPECT_EQ(world->FieldText(), "WIL");
 }
 
-// A tap on the field's text just right of the left edge of the letter at the index (the end of
-// the text for its length), in window pixels.
-platform::core::Vector2 LetterEdge(const ScreenWorld& world, int index) {
-  auto label = world.screen->_inputField->TextComponent();
-  const auto& layout = label->Layout();
-  auto local = label->CaretLocalPosition(index);
-  local.x += 3;
-  local.y += (layout.ascent - layout.descent) / 2;
-  auto at = label->GetRectTransform()->TransformPoint(local);
-  return {at.x, static_cast<float>(platform::ui::Screen::Height()) - at.y};
-}
-
 TEST_F(GameScreenFlow, ATapOnTheMarkedAttemptPutsTheCaretUnderTheTappedLetter) {
   struct Case {
     int letter;
@@ -131,7 +119,7 @@ TEST_F(GameScreenFlow, ATapOnTheMarkedAttemptPutsTheCaretUnderTheTappedLetter) {
     // Marked, the caret still stands after the attempt.
     EXPECT_EQ(field.CaretCharacterIndex(), 4);
     world->Seconds(0.9);
-    world->Tap(LetterEdge(*world, letter));
+    world->Tap(world->FieldLetterEdge(letter));
     EXPECT_EQ(world->FieldText(), "WILL");
     EXPECT_EQ(field.StringPosition(), letter);
     // The panel's own caret stands there too.

@@ -105,6 +105,8 @@ TEST_F(GameScreenKeys, KeysTypedWithinOneFrameAllReachTheFieldInOrderUpToItsLimi
   const Events revert = {Key(SDLK_z, true, KMOD_LCTRL), Key(SDLK_z, false, KMOD_LCTRL)};
   Frame(*world, revert);
   EXPECT_EQ(world->FieldText(), "WALLX");
+  // The caret after the restored X, as before the deletion.
+  EXPECT_EQ(world->screen->_inputField->StringPosition(), 5);
   Frame(*world, revert);
   EXPECT_EQ(world->FieldText(), "WALL");
   // Enter sends the answer.

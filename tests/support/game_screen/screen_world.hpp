@@ -341,6 +341,17 @@ class ScreenWorld {
     return {x, static_cast<float>(platform::ui::Screen::Height()) - y};
   }
   void TapObject(const std::shared_ptr<GameObject>& object) { Tap(CentreOf(object)); }
+  // A point on the answer's text just right of the left edge of the letter at the index (the
+  // end of the text for its length): a tap there puts the caret before that letter.
+  platform::core::Vector2 FieldLetterEdge(int index) const {
+    auto label = screen->_inputField->TextComponent();
+    const auto& layout = label->Layout();
+    auto local = label->CaretLocalPosition(index);
+    local.x += 3;
+    local.y += (layout.ascent - layout.descent) / 2;
+    auto at = label->GetRectTransform()->TransformPoint(local);
+    return {at.x, static_cast<float>(platform::ui::Screen::Height()) - at.y};
+  }
 
   std::shared_ptr<game_screen::keyboard::KeyboardCharButton> Key(char letter) const {
     for (const auto& key : screen->_keyboard->keyboardButtons)
