@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -176,8 +177,10 @@ void BM_GameScreenKeyPressDrawnAndPresented(benchmark::State& state) {
 BENCHMARK(BM_GameScreenKeyPressDrawnAndPresented)->Unit(benchmark::kMicrosecond);
 
 // A key press with its whole press animation, drawn and presented by the software renderer:
-// the press and the frames after it until nothing visible changes any more (the key back at
-// rest), then the same for backspace. CPU time per press.
+// the press and half a second of frames after it (the key back at rest), then the same for
+// backspace. The booster's hint waves come after a few seconds and keep drawing every frame, so
+// the same frames are run again without a press and the time per iteration is what the presses
+// added to them.
 void BM_GameScreenKeyPressWholeAnimationDrawnAndPresented(benchmark::State& state) {
   Run run(true);
   if (!run.world) {
@@ -191,29 +194,42 @@ void BM_GameScreenKeyPressWholeAnimationDrawnAndPresented(benchmark::State& stat
   auto backspace = world.screen->_keyboard->backspaceButton->Owner();
   world.TypeWord("WA");
   run.Engine().StepFrame();
-  // Frames until the screen is still again; the caret's blink may move it at any time, so the
-  // press counts as over once a frame has changed nothing.
-  auto settle = [&] {
-    for (int i = 0; i < 120; ++i) {
-      long drawn = renderer->drawn;
-      run.Engine().StepFrame();
-      if (renderer->drawn == drawn) break;
-    }
+  constexpr int kAfterPress = 30;
+  auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) run.Engine().StepFrame();
   };
-  long drawn_before = renderer->drawn;
+  using Clock = std::chrono::steady_clock;
+  long pressed_drawn = 0;
+  long untouched_drawn = 0;
   for (auto _ : state) {
+    long drawn = renderer->drawn;
+    auto start = Clock::now();
     Press(letter);
-    settle();
+    frames(kAfterPress);
     Press(backspace);
-    settle();
+    frames(kAfterPress);
+    auto pressed = Clock::now() - start;
+    pressed_drawn += renderer->drawn - drawn;
+    drawn = renderer->drawn;
+    start = Clock::now();
+    frames(2 * kAfterPress);
+    auto untouched = Clock::now() - start;
+    untouched_drawn += renderer->drawn - drawn;
+    state.SetIterationTime(
+        std::max(0.0, std::chrono::duration<double>(pressed - untouched).count()) / 2);
   }
   if (world.FieldText() != "WA") state.SkipWithError("a key press was lost");
   state.SetItemsProcessed(state.iterations() * 2);
-  state.counters["drawn per press"] = benchmark::Counter(
-      static_cast<double>(renderer->drawn - drawn_before) / (2.0 * state.iterations()));
+  double presses = 2.0 * static_cast<double>(state.iterations());
+  state.counters["drawn per press"] = benchmark::Counter(pressed_drawn / presses);
+  state.counters["drawn untouched"] = benchmark::Counter(untouched_drawn / presses);
   hook->Dispose();
 }
-BENCHMARK(BM_GameScreenKeyPressWholeAnimationDrawnAndPresented)->Unit(benchmark::kMillisecond);
+// A fixed count: the time measured is a small part of the time the iterations take.
+BENCHMARK(BM_GameScreenKeyPressWholeAnimationDrawnAndPresented)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(50);
 
 void BM_GameScreenIdleFrameHeadless(benchmark::State& state) {
   Run run(false);

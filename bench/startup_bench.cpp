@@ -353,11 +353,12 @@ void PointerTap(app::Game& game, const std::shared_ptr<platform::core::GameObjec
 
 // A key press in the game's real window on a virtual X display without a GPU:
 // the pointer pressed and released on a key of the next level's game screen,
-// then the frames after it until one changes nothing on screen, drawn by the
-// renderer the window chose for that display and presented through the X
-// server; then the same for backspace. The frames run on the manual clock, so
-// "cpu_ms_per_press" (the process's CPU time) is the work of a press with its
-// whole animation, and "drawn_frames_per_press" how many frames it drew.
+// then half a second of frames after it, drawn by the renderer the window
+// chose for that display and presented through the X server; then the same
+// for backspace. The frames run on the manual clock, and the same frames are
+// run again without a press, so "cpu_ms_per_press" (the process's CPU time) is
+// the work a press with its whole animation adds to what the screen does
+// anyway.
 void BM_KeyPressInTheRealWindow(benchmark::State& state) {
   platform::core::Log::SetConsoleEnabled(false);
   VirtualDisplay display;
@@ -395,30 +396,42 @@ void BM_KeyPressInTheRealWindow(benchmark::State& state) {
     return;
   }
   auto backspace = screen->_keyboard->backspaceButton->Owner();
-  auto settle = [&](double& drawn) {
-    for (int i = 0; i < 120; ++i) {
+  // Frames in which something visible changed.
+  auto run = [&](int frames, double& drawn) {
+    for (int i = 0; i < frames; ++i) {
       auto version = platform::ui::VisualVersion();
       game->RunFrame();
-      if (platform::ui::VisualVersion() == version) break;
-      ++drawn;
+      if (platform::ui::VisualVersion() != version) ++drawn;
     }
   };
-  double cpu = 0;
-  double drawn = 0;
+  // The booster's hint waves come after a few seconds and keep playing, so a
+  // press never settles into still frames: its cost is measured against the
+  // same frames without a press. Half a second after each tap holds the
+  // press's whole animation.
+  constexpr int kAfterTap = 30;
+  double pressed_cpu = 0, idle_cpu = 0;
+  double pressed_drawn = 0, idle_drawn = 0;
   std::string field = screen->_inputField->Text();
   for (auto _ : state) {
     double start = CpuSeconds();
     PointerTap(*game, key->Owner());
-    settle(drawn);
+    run(kAfterTap, pressed_drawn);
     PointerTap(*game, backspace);
-    settle(drawn);
-    cpu += CpuSeconds() - start;
+    run(kAfterTap, pressed_drawn);
+    pressed_cpu += CpuSeconds() - start;
+    start = CpuSeconds();
+    // The tap's three frames and the half second after it, twice, untouched.
+    run(2 * (3 + kAfterTap), idle_drawn);
+    idle_cpu += CpuSeconds() - start;
   }
   if (screen->_inputField->Text() != field) state.SkipWithError("a key press was lost");
   double presses = 2.0 * static_cast<double>(state.iterations());
-  state.counters["cpu_ms_per_press"] = 1000 * cpu / presses;
-  // The tap's own three frames count as drawn when they changed the screen.
-  state.counters["drawn_frames_per_press"] = drawn / presses;
+  state.counters["cpu_ms_per_press"] = 1000 * (pressed_cpu - idle_cpu) / presses;
+  // What the same frames cost without a press, and how many of them were drawn with and
+  // without one (the waves draw every frame once they play).
+  state.counters["untouched_cpu_ms_per_press"] = 1000 * idle_cpu / presses;
+  state.counters["drawn_frames_per_press"] = pressed_drawn / presses;
+  state.counters["drawn_frames_untouched_per_press"] = idle_drawn / presses;
 }
 
 // A tap on an object, the loop paced on the real clock.
