@@ -153,8 +153,10 @@ std::shared_ptr<platform::ui::RectTransform> CluesInfoSetter::MeasureSpace() con
 }
 
 float CluesInfoSetter::WorldX(float x) const {
-  auto space = MeasureSpace();
-  return space ? space->TransformPoint({x, 0}).x : x;
+  auto introRect = RectOfCard(initClueView);
+  auto space = introRect ? introRect->ParentRectTransform() : nullptr;
+  // At the cards' height, which only a turned parent would need.
+  return space ? space->TransformPoint({x, introRect->LocalPosition().y}).x : x;
 }
 
 float CluesInfoSetter::CardX(const std::shared_ptr<ClueView>& clueView, float x) const {
