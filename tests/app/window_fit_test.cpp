@@ -2,15 +2,22 @@
 // centred, the margins in the look's background: the whole game on the
 // software window resized tall, wide and small, its keyboard's last row
 // inside the window, and a click at a key's centre (SDL mouse events through
-// the window, as a player's mouse sends them) typing that key's letter.
+// the window, as a player's mouse sends them) typing that key's letter; and
+// a resize in the middle of a level, after which the clue card on show, the
+// step card that slides in next and the one after a solved step, the window
+// resized again during its slide, lie in the clue band.
 // Screenshots go to screenshots/window/.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <vector>
 
 #include "app/launch_fixture.hpp"
+#include "game/progress/level_progress_service.hpp"
+#include "game_screen/widgets/clues_info_setter.hpp"
 #include "platform/console/debug_console.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/window.hpp"
@@ -23,6 +30,7 @@ namespace {
 using app_testing::kBackground;
 using app_testing::kCard;
 using app_testing::LaunchTest;
+using platform::render::Pixel;
 using platform::render::ScreenPlacement;
 
 struct Size {
@@ -71,6 +79,56 @@ class WindowFit : public LaunchTest, public testing::WithParamInterface<Size> {
     int left = screen.x + static_cast<int>(low.x);
     int top = screen.y + screen.height - static_cast<int>(high.y);
     return {left, top, static_cast<int>(high.x - low.x), static_cast<int>(high.y - low.y)};
+  }
+  // A point of the 1080x1920 reference canvas (y down from the top) in window pixels.
+  SDL_Point InWindow(float x, float top) {
+    ScreenPlacement screen = game->Window()->Placement();
+    return {screen.x + static_cast<int>(x * screen.width / 1080.0f),
+            screen.y + static_cast<int>(top * screen.height / 1920.0f)};
+  }
+  // Frames until the clue panel's cards have held still for half a second, their slides over.
+  bool FramesUntilTheCluesAreStill(
+      const std::shared_ptr<game_screen::widgets::CluesInfoSetter>& clues) {
+    std::vector<float> last;
+    for (int frame = 0, still = 0; frame < 600; ++frame) {
+      Frames(1);
+      std::vector<float> now;
+      for (const auto& card : {clues->initClueView, clues->firstClueView, clues->secondClueView})
+        now.push_back(platform::ui::RectOf(card->Owner())->Position().x);
+      still = now == last ? still + 1 : 0;
+      last = std::move(now);
+      if (still >= 30) return true;
+    }
+    return false;
+  }
+  // The card on show lies in the look's clue band (220-820, the card 1000 wide and centred): its
+  // face just inside its left and right edges and at its middle on a row of its upper and of its
+  // lower padding, the background just outside the edges. The entry blocker's dimmer may lie
+  // over the band; it darkens the card by the share it darkens the background below the band.
+  void ExpectTheClueCardInItsBand(const std::string& name) {
+    auto shot = game->Capture();
+    testing_support::SaveScreenshot(shot, "window", name);
+    SDL_Point gap = InWindow(540, 830);
+    Pixel background = shot.At(gap.x, gap.y);
+    float kept = background.g / static_cast<float>(kBackground.g);
+    ASSERT_GT(kept, 0.3f) << name;
+    auto dimmed = [&](uint8_t c) { return static_cast<uint8_t>(c * kept + 0.5f); };
+    Pixel card{dimmed(kCard.r), dimmed(kCard.g), dimmed(kCard.b), 255};
+    EXPECT_TRUE(testing_support::Near(
+        background, {dimmed(kBackground.r), dimmed(kBackground.g), dimmed(kBackground.b), 255}))
+        << name << ": the background below the band";
+    for (float row : {236.0f, 804.0f}) {
+      for (float x : {64.0f, 540.0f, 1016.0f}) {
+        SDL_Point face = InWindow(x, row);
+        EXPECT_TRUE(testing_support::Near(shot.At(face.x, face.y), card))
+            << name << ": the card's face at " << x << "," << row;
+      }
+      for (float x : {16.0f, 1064.0f}) {
+        SDL_Point margin = InWindow(x, row);
+        EXPECT_TRUE(testing_support::Near(shot.At(margin.x, margin.y), background))
+            << name << ": the band's margin at " << x << "," << row;
+      }
+    }
   }
 };
 
@@ -147,3 +205,59 @@ TEST_P(WindowFit, TheWholeScreenFitsAndAClickOnAKeyTypesItsLetter) {
 }
 
 }  // namespace
+
+TEST_P(WindowFit, AfterAResizeMidLevelTheClueCardsLieInTheClueBand) {
+  auto options = Options();
+  options.display = app::Display::SoftwareWindow;
+  Launch(options);
+  ASSERT_NE(game, nullptr);
+  testing_support::GamePlayer player(*game);
+  ASSERT_TRUE(StepUntil([&] { return InGameScene(); }));
+  ASSERT_TRUE(game->Console()->Run("Next level"));
+  auto ready = [&] {
+    auto overlay = game->Loader().overlay;
+    return player.GameScreen() && player.InputOn() && !(overlay && overlay->IsAlive());
+  };
+  for (int i = 0; i < 900 && !ready(); ++i) Frames(1);
+  ASSERT_TRUE(ready());
+  auto clues = player.GameScreen()->_cluesInfoSetter;
+  ASSERT_TRUE(FramesUntilTheCluesAreStill(clues));
+  ASSERT_EQ(clues->CurrentClueView(), clues->initClueView);
+
+  // The level's introduction card on show as the window changes size.
+  const Size size = GetParam();
+  SDL_SetWindowSize(game->Window()->Handle(), size.width, size.height);
+  Frames(30);
+  ExpectTheClueCardInItsBand(std::string("resized_intro_") + size.name);
+
+  // The entry blocker's tap starts the stage: its first step card slides in at the new size.
+  ScreenPlacement screen = game->Window()->Placement();
+  Click(screen.x + screen.width / 2, screen.y + screen.height - 10);
+  ASSERT_TRUE(FramesUntilTheCluesAreStill(clues));
+  ASSERT_EQ(clues->CurrentClueView(), clues->firstClueView);
+  ExpectTheClueCardInItsBand(std::string("resized_first_clue_") + size.name);
+
+  // The step's answer typed and sent; while the next card slides in, the window takes its first
+  // size again.
+  auto level = game->Root().Resolve<game::progress::ILevelProgressService>();
+  auto step = level->CurrentStep().Value();
+  ASSERT_NE(step, nullptr);
+  for (char letter : step->answer) {
+    auto key = player.Key(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
+    ASSERT_NE(key, nullptr) << letter;
+    SDL_Rect r = KeyInWindow(key->Owner());
+    Click(r.x + r.w / 2, r.y + r.h / 2);
+  }
+  SDL_Rect send = KeyInWindow(player.SendButton());
+  Click(send.x + send.w / 2, send.y + send.h / 2);
+  for (int i = 0; i < 300 && clues->CurrentClueView() != clues->secondClueView; ++i) Frames(1);
+  ASSERT_EQ(clues->CurrentClueView(), clues->secondClueView);
+  // Past the pause before the slide, the card on its way in.
+  Frames(24);
+  EXPECT_GT(platform::ui::RectOf(clues->secondClueView->Owner())->Position().x,
+            clues->ClueVisiblePositionX() + 10);
+  SDL_SetWindowSize(game->Window()->Handle(), 540, 960);
+  ASSERT_TRUE(FramesUntilTheCluesAreStill(clues));
+  EXPECT_EQ(game->Window()->Placement().width, 540);
+  ExpectTheClueCardInItsBand(std::string("resized_next_clue_") + size.name);
+}

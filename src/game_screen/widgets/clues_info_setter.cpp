@@ -114,20 +114,25 @@ platform::task::Task<void> CluesInfoSetter::LayOut(std::shared_ptr<CluesInfoSett
   auto introRect = RectOfCard(self->initClueView);
   if (!introRect) co_return;
   auto introPosition = introRect->Position();
-  self->clueVisiblePositionX = introPosition.x;
   float leftX = introPosition.x;
   if (self->leftPointForClueView && self->leftPointForClueView->IsAlive()) {
     if (auto leftRect = platform::ui::RectOf(self->leftPointForClueView))
       leftX = leftRect->Position().x;
   }
-  self->clueSlideOffsetX = 2 * (self->clueVisiblePositionX - leftX);
+  // The world measure, taken into the measure's space.
+  auto space = self->MeasureSpace();
+  auto inSpace = [&](float worldX) {
+    return space ? space->InverseTransformPoint({worldX, introPosition.y}).x : worldX;
+  };
+  self->clueVisiblePositionX = inSpace(introPosition.x);
+  self->clueSlideOffsetX = 2 * (self->clueVisiblePositionX - inSpace(leftX));
   self->laid_out_ = true;
+  float readyX = self->WorldX(self->clueVisiblePositionX + self->clueSlideOffsetX);
   for (const auto& card : {self->initClueView, self->firstClueView, self->secondClueView}) {
     auto rect = RectOfCard(card);
     if (!rect) continue;
     self->StopSlide(card);
-    rect->SetPosition(
-        {self->clueVisiblePositionX + self->clueSlideOffsetX, introPosition.y, introPosition.z});
+    rect->SetPosition({readyX, introPosition.y, introPosition.z});
     SetCardShown(card, false);
   }
   self->useFirstClueVisual = true;
@@ -142,11 +147,36 @@ void CluesInfoSetter::StopSlide(const std::shared_ptr<ClueView>& clueView) {
   if (slide) slide->Kill();
 }
 
-void CluesInfoSetter::PlaceX(const std::shared_ptr<ClueView>& clueView, float x) const {
+std::shared_ptr<platform::ui::RectTransform> CluesInfoSetter::MeasureSpace() const {
+  auto introRect = RectOfCard(initClueView);
+  return introRect ? introRect->ParentRectTransform() : nullptr;
+}
+
+float CluesInfoSetter::WorldX(float x) const {
+  auto introRect = RectOfCard(initClueView);
+  auto space = introRect ? introRect->ParentRectTransform() : nullptr;
+  // At the cards' height, which only a turned parent would need.
+  return space ? space->TransformPoint({x, introRect->LocalPosition().y}).x : x;
+}
+
+float CluesInfoSetter::CardX(const std::shared_ptr<ClueView>& clueView, float x) const {
   auto rect = RectOfCard(clueView);
-  if (!rect) return;
-  auto position = rect->Position();
-  rect->SetPosition({x, position.y, position.z});
+  auto parent = rect ? rect->ParentRectTransform() : nullptr;
+  auto space = MeasureSpace();
+  if (parent == space) return x;
+  float worldX = WorldX(x);
+  return parent ? parent->InverseTransformPoint({worldX, rect->Position().y}).x : worldX;
+}
+
+void CluesInfoSetter::PlaceX(const std::shared_ptr<ClueView>& clueView, float x) const {
+  SetLocalX(RectOfCard(clueView), CardX(clueView, x));
+}
+
+std::shared_ptr<platform::tween::Tween> CluesInfoSetter::SlideX(
+    const std::shared_ptr<ClueView>& clueView, float x) const {
+  return MoveLocalX(RectOfCard(clueView), CardX(clueView, x), slideDuration)
+      ->SetEase(Ease::InOutQuad)
+      .shared_from_this();
 }
 
 void CluesInfoSetter::AppearClueView(const std::shared_ptr<ClueView>& clueView, bool immediate) {
@@ -165,9 +195,7 @@ void CluesInfoSetter::AppearClueView(const std::shared_ptr<ClueView>& clueView, 
   slide->AppendCallback([weak] {
     if (auto card = weak.lock(); card && card->IsAlive()) SetCardShown(card, true);
   });
-  slide->Append(MoveWorldX(RectOfCard(clueView), clueVisiblePositionX, slideDuration)
-                    ->SetEase(Ease::InOutQuad)
-                    .shared_from_this());
+  slide->Append(SlideX(clueView, clueVisiblePositionX));
   slide->SetLink(clueView->Owner());
   _slides[clueView.get()] = slide;
 }
@@ -185,10 +213,7 @@ void CluesInfoSetter::DisappearClueView(const std::shared_ptr<ClueView>& clueVie
   std::weak_ptr<ClueView> weak = clueView;
   auto slide = platform::tween::MakeSequence();
   slide->AppendInterval(timeForComplete);
-  slide->Append(
-      MoveWorldX(RectOfCard(clueView), clueVisiblePositionX - clueSlideOffsetX, slideDuration)
-          ->SetEase(Ease::InOutQuad)
-          .shared_from_this());
+  slide->Append(SlideX(clueView, clueVisiblePositionX - clueSlideOffsetX));
   slide->AppendCallback([weak] {
     if (auto card = weak.lock(); card && card->IsAlive()) SetCardShown(card, false);
   });

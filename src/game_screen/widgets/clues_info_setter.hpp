@@ -67,10 +67,13 @@ class CluesInfoSetter : public platform::core::Component, public platform::di::I
   void DisappearClueView(const std::shared_ptr<ClueView>& clueView, bool complete, bool immediate);
   platform::task::Task<void> SendEventInitClueShowed();
 
-  // For tests and the game screen.
+  // For tests and the game screen. The position and the distance are in world pixels at the
+  // screen's present size.
   const std::shared_ptr<ClueView>& CurrentClueView() const { return currentClueView; }
-  float ClueVisiblePositionX() const { return clueVisiblePositionX; }
-  float ClueSlideOffsetX() const { return clueSlideOffsetX; }
+  float ClueVisiblePositionX() const { return WorldX(clueVisiblePositionX); }
+  float ClueSlideOffsetX() const {
+    return WorldX(clueVisiblePositionX + clueSlideOffsetX) - WorldX(clueVisiblePositionX);
+  }
 
   void OnEnable() override;
 
@@ -81,7 +84,18 @@ class CluesInfoSetter : public platform::core::Component, public platform::di::I
   void SetLocker(const std::shared_ptr<ClueView>& clueView, game::levels::LevelType type) const;
   // Stops the card's slide under way, if any, so that one move never fights another.
   void StopSlide(const std::shared_ptr<ClueView>& clueView);
+  // The space the layout's measure is kept in: the introduction card's parent, which the UI
+  // screen scales with the rest.
+  std::shared_ptr<platform::ui::RectTransform> MeasureSpace() const;
+  // An x of that space in world pixels, and in the space of the card's parent.
+  float WorldX(float x) const;
+  float CardX(const std::shared_ptr<ClueView>& clueView, float x) const;
+  // Moves the card to an x of the measure's space, its y unchanged.
   void PlaceX(const std::shared_ptr<ClueView>& clueView, float x) const;
+  // A slide of the card to an x of the measure's space, made in the space of the card's parent so
+  // that a resize during the slide takes the card along.
+  std::shared_ptr<platform::tween::Tween> SlideX(const std::shared_ptr<ClueView>& clueView,
+                                                 float x) const;
   const game::levels::StageInfo* CurrentStageInfo() const;
 
   platform::rx::Subject<platform::rx::Unit> _onInitClueShowed;
@@ -89,6 +103,10 @@ class CluesInfoSetter : public platform::core::Component, public platform::di::I
   std::shared_ptr<const ILocalizedTexts> _texts;
   std::shared_ptr<ClueView> currentClueView;
   bool useFirstClueVisual = true;
+  // The x of a card on show and the slide distance, measured by the layout in world pixels and
+  // kept in the measure's space: a window resize changes the screen's scale, and with it every
+  // world position, but not this space, so the cards stand and slide where they would have, had
+  // the game started at the new size.
   float clueVisiblePositionX = 0;
   float clueSlideOffsetX = 0;
   bool laid_out_ = false;

@@ -6,6 +6,16 @@
 
 namespace game_screen::widgets {
 
+namespace {
+
+void PutLocalX(platform::ui::RectTransform& rect, float x) {
+  // The pivot's place in the parent moves with the anchored position, one for one.
+  auto anchored = rect.AnchoredPosition();
+  rect.SetAnchoredPosition({anchored.x + (x - rect.LocalPosition().x), anchored.y});
+}
+
+}  // namespace
+
 std::shared_ptr<platform::tween::ValueTween<float>> FadeGroup(
     const std::shared_ptr<platform::ui::CanvasGroup>& group, float to, double seconds) {
   auto tween = platform::tween::ToProperty(group, &platform::ui::CanvasGroup::Alpha,
@@ -26,14 +36,14 @@ std::shared_ptr<platform::tween::ValueTween<float>> ScaleRect(
   return tween;
 }
 
-std::shared_ptr<platform::tween::ValueTween<float>> MoveWorldX(
+void SetLocalX(const std::shared_ptr<platform::ui::RectTransform>& rect, float x) {
+  if (rect) PutLocalX(*rect, x);
+}
+
+std::shared_ptr<platform::tween::ValueTween<float>> MoveLocalX(
     const std::shared_ptr<platform::ui::RectTransform>& rect, float to, double seconds) {
   auto tween = platform::tween::ToProperty(
-      rect, [](const platform::ui::RectTransform& r) { return r.Position().x; },
-      [](platform::ui::RectTransform& r, float x) {
-        auto position = r.Position();
-        r.SetPosition({x, position.y, position.z});
-      },
+      rect, [](const platform::ui::RectTransform& r) { return r.LocalPosition().x; }, &PutLocalX,
       0.0f, to, seconds);
   tween->SetTarget(rect.get());
   return tween;

@@ -1,6 +1,6 @@
 #pragma once
 // Tweens of the widgets' own properties: a group's opacity, a rectangle's scale and a
-// rectangle's world x. Each tween is tagged with what it animates, so KillTweensOf on that
+// rectangle's x in its parent. Each tween is tagged with what it animates, so KillTweensOf on that
 // element stops it, and holds the element weakly.
 
 #include <memory>
@@ -18,8 +18,12 @@ std::shared_ptr<platform::tween::ValueTween<float>> FadeGroup(
 std::shared_ptr<platform::tween::ValueTween<float>> ScaleRect(
     const std::shared_ptr<platform::ui::RectTransform>& rect, float to, double seconds);
 
-// The rectangle's world x, its world y and z unchanged.
-std::shared_ptr<platform::tween::ValueTween<float>> MoveWorldX(
+// Puts the rectangle's pivot at an x of its parent's space, its y unchanged; nothing for no
+// rectangle.
+void SetLocalX(const std::shared_ptr<platform::ui::RectTransform>& rect, float x);
+// The rectangle's x in its parent's space, its y unchanged. Unlike a world x, it stays true when
+// the screen's scale changes under a running tween.
+std::shared_ptr<platform::tween::ValueTween<float>> MoveLocalX(
     const std::shared_ptr<platform::ui::RectTransform>& rect, float to, double seconds);
 
 bool IsBlankText(const std::string& text);

@@ -1,13 +1,14 @@
-// The clue panel on the manual clock: the cards' slides, level events that come before the
-// panel has laid its cards out, the alternating step cards, their headers and texts from the
-// level, their pictures, the solved highlight, the introduction event a frame later, the win
-// screen's card, and level content that is short of stage texts or names pictures outside their
-// folder.
+// The clue panel on the manual clock: the cards' slides, at rest and under way when the screen
+// changes size, level events that come before the panel has laid its cards out, the alternating
+// step cards, their headers and texts from the level, their pictures, the solved highlight, the
+// introduction event a frame later, the win screen's card, and level content that is short of stage
+// texts or names pictures outside their folder.
 
 #include <gtest/gtest.h>
 
 #include "foundation/assets/shared_asset_loader.hpp"
 #include "game_screen/widgets/clues_info_setter.hpp"
+#include "platform/ui/screen.hpp"
 #include "support/game_screen/widget_world.hpp"
 
 namespace game_screen_testing {
@@ -336,6 +337,44 @@ TEST_F(CluePanel, ACardMovedAgainDuringItsSlideEndsWhereTheLastMovePutsIt) {
   engine->StepSeconds(1.5);
   EXPECT_TRUE(Shown(panel->firstClueView));
   EXPECT_FLOAT_EQ(X(panel->firstClueView), 540);
+}
+
+// A window resize changes the screen's scale and with it every world position: the cards stand,
+// slide and end where they would at the new size, a slide under way included.
+TEST_F(CluePanel, AfterAResizeTheCardsStandAndSlideWhereTheNewSizePutsThem) {
+  platform::ui::Screen::SetSize(540, 960);
+  Step();
+  // Half the scale: the card on show at the screen's centre, the distance halved.
+  EXPECT_FLOAT_EQ(panel->ClueVisiblePositionX(), 270);
+  EXPECT_FLOAT_EQ(panel->ClueSlideOffsetX(), 540);
+  EXPECT_FLOAT_EQ(X(panel->initClueView), 270);
+  EXPECT_FLOAT_EQ(X(panel->firstClueView), 270 + 540);
+
+  // A slide begun at the small size, the screen back to full size half-way through: the frame
+  // after, the cards go on from where the in-out ease has them, at the full size.
+  level->FireStartStage();
+  engine->StepSeconds(0.4);
+  EXPECT_NEAR(X(panel->firstClueView), 270 + 540 / 2, 1);
+  EXPECT_NEAR(X(panel->initClueView), 270 - 540 / 2, 1);
+  platform::ui::Screen::SetSize(1080, 1920);
+  Step();
+  double t = (0.4 + 1.0 / 60 - CluesInfoSetter::timeForComplete) / CluesInfoSetter::slideDuration;
+  float way = static_cast<float>(1 - (2 - 2 * t) * (2 - 2 * t) / 2);
+  EXPECT_NEAR(X(panel->firstClueView), 540 + 1080 * (1 - way), 1);
+  EXPECT_NEAR(X(panel->initClueView), 540 - 1080 * way, 1);
+  engine->StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(X(panel->firstClueView), 540);
+  EXPECT_FLOAT_EQ(X(panel->initClueView), 540 - 1080);
+  EXPECT_FALSE(Shown(panel->initClueView));
+
+  // The next card comes in from the new size's right and stops at its centre.
+  level->GoTo(1, 1);
+  level->FireStepComplete();
+  EXPECT_FLOAT_EQ(X(panel->secondClueView), 540 + 1080);
+  engine->StepSeconds(1);
+  EXPECT_TRUE(Shown(panel->secondClueView));
+  EXPECT_FLOAT_EQ(X(panel->secondClueView), 540);
+  EXPECT_FLOAT_EQ(X(panel->firstClueView), 540 - 1080);
 }
 
 TEST_F(CluePanel, PictureNamesThatLeaveThePicturesFolderAreRefused) {
