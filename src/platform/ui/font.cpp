@@ -24,7 +24,10 @@ class Library {
 
   Font* Get(FontStyle style, int size) {
     auto key = std::make_pair(style, size);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+      it->second.used = ++uses_;
+      return it->second.font.get();
+    }
     if (!initialised_) {
       if (TTF_Init() != 0) {
         LogOnce("TTF_Init failed: " + std::string(TTF_GetError()));
@@ -38,10 +41,19 @@ class Library {
       LogOnce("Cannot open font " + path + ": " + TTF_GetError());
       return nullptr;
     }
+    if (fonts_.size() >= FontLibrary::kMaxOpenFaces) {
+      auto oldest = std::min_element(
+          fonts_.begin(), fonts_.end(),
+          [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+      fonts_.erase(oldest);
+    }
     auto& slot = fonts_[key];
-    slot = std::make_unique<Font>(handle, style, size);
-    return slot.get();
+    slot.font = std::make_unique<Font>(handle, style, size);
+    slot.used = ++uses_;
+    return slot.font.get();
   }
+
+  size_t Count() const { return fonts_.size(); }
 
  private:
   void LogOnce(const std::string& message) {
@@ -49,7 +61,12 @@ class Library {
   }
 
   bool initialised_ = false;
-  std::map<std::pair<FontStyle, int>, std::unique_ptr<Font>> fonts_;
+  struct Face {
+    std::unique_ptr<Font> font;
+    uint64_t used = 0;
+  };
+  std::map<std::pair<FontStyle, int>, Face> fonts_;
+  uint64_t uses_ = 0;
   std::set<std::string> reported_;
 };
 
@@ -94,6 +111,10 @@ bool Font::HasGlyph(char32_t code) const {
 
 Font* FontLibrary::Get(FontStyle style, int pixel_size) {
   return TheLibrary().Get(style, std::clamp(pixel_size, 1, 512));
+}
+
+size_t FontLibrary::OpenFaces() {
+  return TheLibrary().Count();
 }
 
 std::string FontLibrary::PathOf(FontStyle style) {

@@ -47,9 +47,17 @@ class Font {
 
 class FontLibrary {
  public:
+  // At most this many faces are open; past it the one asked for longest ago
+  // is closed. Each face holds some hundred kilobytes of tables and glyph
+  // metrics, and text shrunk to fit asks for many sizes once.
+  static constexpr size_t kMaxOpenFaces = 32;
+
   // The face at a pixel size (clamped to 1..512); null, after one logged
-  // error, when the font file cannot be opened.
+  // error, when the font file cannot be opened. The face just asked for is
+  // the last to be closed; a caller keeps the pointer only while it works
+  // with it and asks again the next time.
   static Font* Get(FontStyle style, int pixel_size);
+  static size_t OpenFaces();
   static std::string PathOf(FontStyle style);
 };
 

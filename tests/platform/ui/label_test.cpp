@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/ui/font.hpp"
 #include "ui_fixture.hpp"
@@ -210,6 +211,29 @@ TEST_F(UiLabel, ItalicStylesUseTheObliqueFaces) {
   auto label = MakeLabel("mm");
   label->SetFontStyle(FontStyle::BoldItalic);
   EXPECT_FLOAT_EQ(label->CaretLocalPosition(1).x, bold_italic.Advance('m'));
+}
+
+TEST_F(UiLabel, TheFontLibraryKeepsABoundedSetOfFacesAndTheBusyOnesOpen) {
+  // Text shrunk to fit asks for size after size; the faces of sizes no longer
+  // asked for are closed, the one in use all along stays open.
+  Font& busy = Face(40);
+  const int busy_advance = busy.Advance('m');
+  std::vector<int> first_advances;
+  const FontStyle styles[] = {FontStyle::Normal, FontStyle::Bold, FontStyle::Italic};
+  for (FontStyle style : styles) {
+    for (int size = 1; size <= static_cast<int>(FontLibrary::kMaxOpenFaces); ++size) {
+      first_advances.push_back(Face(size, style).Advance('m'));
+      EXPECT_LE(FontLibrary::OpenFaces(), FontLibrary::kMaxOpenFaces);
+      EXPECT_EQ(&Face(40), &busy);
+    }
+  }
+  EXPECT_EQ(busy.Advance('m'), busy_advance);
+  // A closed face opened again measures as it did.
+  size_t i = 0;
+  for (FontStyle style : styles)
+    for (int size = 1; size <= static_cast<int>(FontLibrary::kMaxOpenFaces); ++size, ++i)
+      EXPECT_EQ(Face(size, style).Advance('m'), first_advances[i]) << size;
+  EXPECT_LE(FontLibrary::OpenFaces(), FontLibrary::kMaxOpenFaces);
 }
 
 }  // namespace
