@@ -48,6 +48,23 @@ class WindowFit : public LaunchTest, public testing::WithParamInterface<Size> {
     }
   }
   // A press and a release of the left button at a point of the window.
+  // The game on a software window, past the tutorial (whose keys are switched off but the one it
+  // teaches) on the next level, its input on and the loader gone.
+  void LaunchOnTheNextLevel() {
+    auto options = Options();
+    options.display = app::Display::SoftwareWindow;
+    Launch(options);
+    ASSERT_NE(game, nullptr);
+    testing_support::GamePlayer player(*game);
+    ASSERT_TRUE(StepUntil([&] { return InGameScene(); }));
+    ASSERT_TRUE(game->Console()->Run("Next level"));
+    auto ready = [&] {
+      auto overlay = game->Loader().overlay;
+      return player.GameScreen() && player.InputOn() && !(overlay && overlay->IsAlive());
+    };
+    for (int i = 0; i < 900 && !ready(); ++i) Frames(1);
+    ASSERT_TRUE(ready());
+  }
   void Click(int x, int y) {
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
@@ -140,20 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowFit,
                          });
 
 TEST_P(WindowFit, TheWholeScreenFitsAndAClickOnAKeyTypesItsLetter) {
-  auto options = Options();
-  options.display = app::Display::SoftwareWindow;
-  Launch(options);
-  ASSERT_NE(game, nullptr);
+  ASSERT_NO_FATAL_FAILURE(LaunchOnTheNextLevel());
   testing_support::GamePlayer player(*game);
-  ASSERT_TRUE(StepUntil([&] { return InGameScene(); }));
-  // Past the tutorial, whose keys are switched off but the one it teaches.
-  ASSERT_TRUE(game->Console()->Run("Next level"));
-  auto ready = [&] {
-    auto overlay = game->Loader().overlay;
-    return player.GameScreen() && player.InputOn() && !(overlay && overlay->IsAlive());
-  };
-  for (int i = 0; i < 900 && !ready(); ++i) Frames(1);
-  ASSERT_TRUE(ready());
 
   const Size size = GetParam();
   SDL_SetWindowSize(game->Window()->Handle(), size.width, size.height);
@@ -207,19 +212,8 @@ TEST_P(WindowFit, TheWholeScreenFitsAndAClickOnAKeyTypesItsLetter) {
 }  // namespace
 
 TEST_P(WindowFit, AfterAResizeMidLevelTheClueCardsLieInTheClueBand) {
-  auto options = Options();
-  options.display = app::Display::SoftwareWindow;
-  Launch(options);
-  ASSERT_NE(game, nullptr);
+  ASSERT_NO_FATAL_FAILURE(LaunchOnTheNextLevel());
   testing_support::GamePlayer player(*game);
-  ASSERT_TRUE(StepUntil([&] { return InGameScene(); }));
-  ASSERT_TRUE(game->Console()->Run("Next level"));
-  auto ready = [&] {
-    auto overlay = game->Loader().overlay;
-    return player.GameScreen() && player.InputOn() && !(overlay && overlay->IsAlive());
-  };
-  for (int i = 0; i < 900 && !ready(); ++i) Frames(1);
-  ASSERT_TRUE(ready());
   auto clues = player.GameScreen()->_cluesInfoSetter;
   ASSERT_TRUE(FramesUntilTheCluesAreStill(clues));
   ASSERT_EQ(clues->CurrentClueView(), clues->initClueView);
