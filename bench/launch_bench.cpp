@@ -25,34 +25,18 @@
 #include <thread>
 #include <vector>
 
+#include "support/child_process.hpp"
 #include "support/temp_dir.hpp"
 
 // Last: Xlib's macros would clash with the names above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = -1;
-  int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return failed ? -1 : pid;
-}
+using testing_support::GameEnvironment;
+using testing_support::Spawn;
 
 // Stops the process and returns its processor time in milliseconds.
 double Stop(pid_t pid) {
@@ -65,20 +49,6 @@ double Stop(pid_t pid) {
   return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-std::vector<std::string> GameEnvironment(const std::string& display, const std::string& data) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    std::string entry = *e;
-    for (const char* drop : {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=",
-                             "SDL_RENDER_DRIVER=", "XDG_DATA_HOME="})
-      if (entry.rfind(drop, 0) == 0) entry.clear();
-    if (!entry.empty()) env.push_back(entry);
-  }
-  env.push_back("DISPLAY=" + display);
-  env.push_back("XDG_DATA_HOME=" + data);
-  return env;
-}
-
 std::string Executable() {
   if (const char* path = std::getenv("MORVASSEL_EXECUTABLE"); path && *path) return path;
   return MORVASSEL_EXECUTABLE;
@@ -89,8 +59,10 @@ class VirtualDisplay {
   VirtualDisplay() {
     for (int n = 140; n < 160 && !x_; ++n) {
       if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
-      name_ = ":" + std::to_string(n);
-      server_ = Spawn({"Xvfb", name_, "-screen", "0", "540x960x24", "-nolisten", "tcp"}, {});
+      // Appended rather than concatenated: GCC 12 misreads ":" + string as an overlapping copy.
+      name_ = std::string(":").append(std::to_string(n));
+      server_ =
+          Spawn({"Xvfb", name_, "-screen", "0", "540x960x24", "-nolisten", "tcp"}, {}, "/dev/null");
       if (server_ <= 0) break;
       auto end = Clock::now() + std::chrono::seconds(5);
       while (!x_ && Clock::now() < end && waitpid(server_, nullptr, WNOHANG) != server_) {
@@ -148,7 +120,7 @@ void BM_LaunchToFirstPresentedFrame(benchmark::State& state) {
     while (Near(display.PixelAt(20, 20), kBackground))
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     auto start = Clock::now();
-    pid_t game = Spawn({Executable()}, GameEnvironment(display.Name(), data.Str()));
+    pid_t game = Spawn({Executable()}, GameEnvironment(display.Name(), data.Str()), "/dev/null");
     if (game <= 0) {
       state.SkipWithError("the game could not be started");
       return;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/render/screenshot.hpp"
+#include "support/child_process.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/screenshots.hpp"
 #include "support/ui_probe.hpp"
@@ -34,37 +35,16 @@
 #undef Bool
 #undef Status
 
-extern char** environ;
-
 namespace {
 
 using platform::render::Pixel;
 using platform::render::Screenshot;
 using Clock = std::chrono::steady_clock;
+using testing_support::GameEnvironment;
+using testing_support::Spawn;
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
-
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const std::string& output = {}) {
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!output.empty()) {
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  }
-  pid_t pid = -1;
-  int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return failed ? -1 : pid;
-}
 
 void Stop(pid_t pid) {
   if (pid <= 0) return;
@@ -85,26 +65,6 @@ bool PollUntil(const std::function<bool()>& condition, std::chrono::seconds dead
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return condition();
-}
-
-// The environment of this process without what would point the game at
-// another display, another driver or the user's own saves; no display at all
-// without one.
-std::vector<std::string> GameEnvironment(const std::optional<std::string>& display,
-                                         const std::string& data) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    std::string entry = *e;
-    for (const char* drop : {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=",
-                             "SDL_RENDER_DRIVER=", "XDG_DATA_HOME=", "ASAN_OPTIONS="})
-      if (entry.rfind(drop, 0) == 0) entry.clear();
-    if (!entry.empty()) env.push_back(entry);
-  }
-  if (display) env.push_back("DISPLAY=" + *display);
-  env.push_back("XDG_DATA_HOME=" + data);
-  // The game is stopped from outside; what the X libraries keep is theirs.
-  env.push_back("ASAN_OPTIONS=detect_leaks=0");
-  return env;
 }
 
 // Without a display the game says so and stops, instead of drawing an
